@@ -4,18 +4,32 @@
 
 #include <new>
 
+namespace {
+
+std::int64_t RowBytes(int width) {
+    return (24 * std::int64_t{width} + 31) / 32 * 4;
+}
+
+std::int64_t TotalBytes(int width, int height) {
+    return RowBytes(width) * (std::int64_t{height} + 1);
+}
+
+} // namespace
+
+bool DibSection::SizeAllowed(int width, int height) {
+    return width > 0 && height > 0 && width <= kMaxDimension && height <= kMaxDimension &&
+           TotalBytes(width, height) <= kMaxBytes;
+}
+
 bool DibSection::Create(int width, int height) {
     this->width = width;
     this->height = height;
     bits.clear();
-    if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension) {
+    if (!SizeAllowed(width, height)) {
         return false;
     }
-    const std::int64_t rowBytes = (24 * std::int64_t{width} + 31) / 32 * 4;
-    const std::int64_t total = rowBytes * (std::int64_t{height} + 1);
-    if (total > kMaxBytes) {
-        return false;
-    }
+    const std::int64_t rowBytes = RowBytes(width);
+    const std::int64_t total = TotalBytes(width, height);
     try {
         bits.assign(static_cast<std::size_t>(total), 0);
     } catch (const std::bad_alloc&) {

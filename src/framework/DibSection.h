@@ -17,6 +17,9 @@ public:
     static constexpr int kMaxDimension = 65535;
     static constexpr std::int64_t kMaxBytes = std::int64_t{1} << 26;
 
+    // Whether a section of this size may be made at all.
+    static bool SizeAllowed(int width, int height);
+
     DibSection() = default;
     DibSection(const DibSection&) = delete;
     DibSection& operator=(const DibSection&) = delete;

@@ -1,0 +1,27 @@
+#pragma once
+
+// The libjpeg plumbing shared by the JPEG reader: an error manager that turns
+// a library error into a jump back to the load call instead of an exit, and a
+// data source that reads either a file or a memory buffer in 4096-byte pieces.
+
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+
+struct JpegErrorRecord {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+// Prints the library's message, then jumps back to the load call with value 1.
+void JpegErrorExit(j_common_ptr info);
+
+// Point info->err at record with JpegErrorExit as its error exit.
+void JpegInstallErrorRecord(jpeg_decompress_struct& info, JpegErrorRecord& record);
+
+// Installs the memory data source over data[0..size); size must be above 0.
+void jpeg_memory_src(j_decompress_ptr info, const void* data, int size);
+// Installs the same source reading the open file. (The library's own file
+// source is called jpeg_stdio_src; this one shares the memory source's
+// end-of-input handling.)
+void jpeg_file_src(j_decompress_ptr info, std::FILE* file);
