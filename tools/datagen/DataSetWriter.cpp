@@ -1,0 +1,50 @@
+#include "DataSetWriter.h"
+
+#include "Fail.h"
+#include "Score.h"
+#include "SoundSynth.h"
+#include "WavFile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace datagen {
+
+namespace fs = std::filesystem;
+
+DataSetWriter::DataSetWriter(std::string sourceFolder, std::string outputFolder)
+    : source_(std::move(sourceFolder)), output_(std::move(outputFolder)) {}
+
+void DataSetWriter::WriteFile(const std::string& relativePath,
+                              const std::vector<std::uint8_t>& bytes) const {
+    const fs::path path = fs::path(output_) / relativePath;
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out)
+        Fail("cannot write " + path.string());
+}
+
+void DataSetWriter::WriteSounds() const {
+    WriteFile("wav/i0.wav", EncodeWav(SynthesizeClick(), kSoundRate, 1));
+    WriteFile("wav/i1.wav", EncodeWav(SynthesizeChime(), kSoundRate, 1));
+}
+
+void DataSetWriter::WriteMusic() const {
+    std::vector<fs::path> scores;
+    for (const auto& entry : fs::directory_iterator(fs::path(source_) / "music")) {
+        if (entry.path().extension() == ".txt")
+            scores.push_back(entry.path());
+    }
+    std::sort(scores.begin(), scores.end());
+    if (scores.size() < 3)
+        Fail("data/music needs at least three tunes");
+    for (const fs::path& score : scores)
+        WriteFile("music/" + score.stem().string() + ".mid", CompileScore(score.string()).Encode());
+}
+
+} // namespace datagen

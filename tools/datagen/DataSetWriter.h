@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ArtClip.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace datagen {
+
+// Writes each part of the data set into the output folder under the names
+// the game opens.
+class DataSetWriter {
+public:
+    DataSetWriter(std::string sourceFolder, std::string outputFolder);
+    DataSetWriter(const DataSetWriter&) = delete;
+    DataSetWriter& operator=(const DataSetWriter&) = delete;
+
+    void WriteSounds() const;
+    void WriteMusic() const;
+
+private:
+    void WriteFile(const std::string& relativePath, const std::vector<std::uint8_t>& bytes) const;
+
+    std::string source_;
+    std::string output_;
+};
+
+} // namespace datagen
