@@ -146,6 +146,32 @@ void Canvas::EmbossedText(const std::string& text, double x, double centreY, dou
     cairo_restore(cr_);
 }
 
+void Canvas::Draw(const ArtImage& image, double x, double y, double scale) const {
+    cairo_surface_t* source =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
+    unsigned char* data = cairo_image_surface_get_data(source);
+    const int stride = cairo_image_surface_get_stride(source);
+    for (int row = 0; row < image.height; ++row) {
+        auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(row) * stride);
+        for (int col = 0; col < image.width; ++col) {
+            const std::size_t i = static_cast<std::size_t>(row) * image.width + col;
+            const std::uint32_t alpha = image.HasMask() ? 255u - image.mask[i] : 255u;
+            const std::uint32_t rgb = image.pixels[i];
+            auto pre = [&](int shift) { return (((rgb >> shift) & 0xFF) * alpha + 127) / 255; };
+            out[col] = (alpha << 24) | (pre(16) << 16) | (pre(8) << 8) | pre(0);
+        }
+    }
+    cairo_surface_mark_dirty(source);
+    cairo_save(cr_);
+    cairo_translate(cr_, x, y);
+    cairo_scale(cr_, scale, scale);
+    cairo_set_source_surface(cr_, source, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
+    cairo_paint(cr_);
+    cairo_restore(cr_);
+    cairo_surface_destroy(source);
+}
+
 ArtImage Canvas::ToOpaque() const {
     cairo_surface_flush(surface_);
     ArtImage image = Blank(width_, height_);

@@ -57,6 +57,8 @@ public:
     void EmbossedText(const std::string& text, double x, double centreY, double size,
                       FontStyle style, const Colour& colour, Align align = Align::Center) const;
     double TextWidth(const std::string& text, double size, FontStyle style) const;
+    // Paints a stored image, mask applied, with its top-left corner at (x, y).
+    void Draw(const ArtImage& image, double x, double y, double scale = 1.0) const;
 
     // Every pixel opaque, composed over black.
     ArtImage ToOpaque() const;

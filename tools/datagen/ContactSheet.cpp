@@ -13,81 +13,77 @@ constexpr int kSheetWidth = 1600;
 constexpr int kMargin = 12;
 constexpr std::uint32_t kBackdrop = 0x33403C;
 
-// A cairo surface holding the image with its mask applied.
-cairo_surface_t* ToSurface(const ArtImage& image) {
-    cairo_surface_t* surface =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < image.height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
-        for (int x = 0; x < image.width; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * image.width + x;
-            const std::uint32_t alpha = image.HasMask() ? 255u - image.mask[i] : 255u;
-            const std::uint32_t rgb = image.pixels[i];
-            auto pre = [&](int shift) { return (((rgb >> shift) & 0xFF) * alpha + 127) / 255; };
-            row[x] = (alpha << 24) | (pre(16) << 16) | (pre(8) << 8) | pre(0);
-        }
-    }
-    cairo_surface_mark_dirty(surface);
-    return surface;
-}
-
 void Paint(const Canvas& sheet, const ArtImage& image, double x, double y, double scale) {
-    cairo_surface_t* surface = ToSurface(image);
-    cairo_t* cr = sheet.cr();
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, scale, scale);
-    cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_paint(cr);
-    cairo_restore(cr);
-    cairo_surface_destroy(surface);
+    sheet.Draw(image, x, y, scale);
 }
 
 double ScaleFor(const ArtImage& image) {
     return image.width > 420 ? 0.5 : 1.0;
 }
 
-// Lays out rows of frames; returns the height used. Draws only when a
-// canvas is given, so the same walk first measures the sheet.
-int Layout(const std::vector<ArtClip>& clips, const Canvas* sheet) {
-    int y = kMargin;
-    for (const ArtClip& clip : clips) {
-        if (sheet)
-            sheet->Text(clip.path, kMargin, y + 8, 13, FontStyle::SansBold, Colour::Rgb(0xE8F0E0),
-                        Align::Left);
-        y += 20;
-        for (const auto& block : clip.blocks) {
-            int x = kMargin;
-            int rowHeight = 0;
-            for (const ArtFrame& frame : block) {
-                const ArtImage& image = clip.images.at(static_cast<std::size_t>(frame.image));
-                const double scale = ScaleFor(image);
-                const int w = static_cast<int>(image.width * scale);
-                const int h = static_cast<int>(image.height * scale);
-                if (x + w > kSheetWidth - kMargin && x > kMargin) {
-                    x = kMargin;
-                    y += rowHeight + 4;
-                    rowHeight = 0;
-                }
-                if (sheet) {
-                    Paint(*sheet, image, x, y, scale);
-                    if (frame.action == kStop) {
-                        cairo_rectangle(sheet->cr(), x + 0.5, y + h + 1.5, w - 1, 1);
-                        sheet->SetColour(Colour::Rgb(0xFF5050));
-                        cairo_fill(sheet->cr());
-                    }
-                }
-                x += w + 4;
-                rowHeight = std::max(rowHeight, h + 4);
-            }
-            y += rowHeight + 4;
+struct CardSize {
+    int width;
+    int height;
+};
+
+// A card is one clip: its path above its frames, the states one after the
+// other in a row, a red bar under every frame that stops.
+CardSize MeasureCard(const ArtClip& clip) {
+    int width = 0;
+    int height = 0;
+    for (const auto& block : clip.blocks) {
+        for (const ArtFrame& frame : block) {
+            const ArtImage& image = clip.images.at(static_cast<std::size_t>(frame.image));
+            const double scale = ScaleFor(image);
+            width += static_cast<int>(image.width * scale) + 3;
+            height = std::max(height, static_cast<int>(image.height * scale));
         }
-        y += 6;
+        width += 8;
     }
-    return y + kMargin;
+    return {std::max(width, 150), height + 26};
+}
+
+void DrawCard(const Canvas& sheet, const ArtClip& clip, int left, int top) {
+    sheet.Text(clip.path, left, top + 8, 12, FontStyle::SansBold, Colour::Rgb(0xE8F0E0),
+               Align::Left);
+    int x = left;
+    for (const auto& block : clip.blocks) {
+        for (const ArtFrame& frame : block) {
+            const ArtImage& image = clip.images.at(static_cast<std::size_t>(frame.image));
+            const double scale = ScaleFor(image);
+            const int w = static_cast<int>(image.width * scale);
+            const int h = static_cast<int>(image.height * scale);
+            Paint(sheet, image, x + frame.offsetX * scale, top + 18 + frame.offsetY * scale, scale);
+            if (frame.action == kStop) {
+                cairo_rectangle(sheet.cr(), x, top + 20 + h, w, 2);
+                sheet.SetColour(Colour::Rgb(0xFF5050));
+                cairo_fill(sheet.cr());
+            }
+            x += w + 3;
+        }
+        x += 8;
+    }
+}
+
+// Flows the cards left to right; returns the height used. Draws only when
+// a canvas is given, so the same walk first measures the sheet.
+int Layout(const std::vector<ArtClip>& clips, const Canvas* sheet) {
+    int x = kMargin;
+    int y = kMargin;
+    int rowHeight = 0;
+    for (const ArtClip& clip : clips) {
+        const CardSize card = MeasureCard(clip);
+        if (x + card.width > kSheetWidth - kMargin && x > kMargin) {
+            x = kMargin;
+            y += rowHeight + 10;
+            rowHeight = 0;
+        }
+        if (sheet)
+            DrawCard(*sheet, clip, x, y);
+        x += card.width + 16;
+        rowHeight = std::max(rowHeight, card.height);
+    }
+    return y + rowHeight + kMargin;
 }
 
 void WritePng(const Canvas& canvas, const std::string& path) {
@@ -116,7 +112,7 @@ void WriteContactSheet(const std::vector<ArtClip>& clips, const std::string& pat
 void WriteShowcase(const std::vector<ArtClip>& clips, const std::string& path) {
     constexpr int kCell = 50;
     constexpr int kColumns = 20;
-    Canvas sheet(kColumns * kCell + 2 * kMargin, 480);
+    Canvas sheet(kColumns * kCell + 2 * kMargin, 560);
     sheet.Fill(Colour::Rgb(0x10241F));
     int y = kMargin;
     const ArtClip* shadow = Find(clips, "clp/set02/002.clp");
