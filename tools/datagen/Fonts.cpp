@@ -56,25 +56,57 @@ std::string FindFontFile(const FaceSpec& spec) {
     return file;
 }
 
-cairo_font_face_t* LoadFace(const FaceSpec& spec) {
-    static FT_Library library = nullptr;
-    if (!library && FT_Init_FreeType(&library) != 0)
-        MissingFont(spec);
-    FT_Face face = nullptr;
-    if (FT_New_Face(library, FindFontFile(spec).c_str(), 0, &face) != 0)
-        MissingFont(spec);
-    // The faces live for the whole run of the tool.
-    return cairo_ft_font_face_create_for_ft_face(face, 0);
-}
+// The loaded faces, released at exit so leak checkers see a clean run.
+class Registry {
+public:
+    Registry(const Registry&) = delete;
+    Registry& operator=(const Registry&) = delete;
+
+    static Registry& Get() {
+        static Registry registry;
+        return registry;
+    }
+
+    cairo_font_face_t* Face(std::size_t index) {
+        if (!faces_[index])
+            faces_[index] = Load(kSpecs[index], ftFaces_[index]);
+        return faces_[index];
+    }
+
+private:
+    Registry() = default;
+    ~Registry() {
+        for (cairo_font_face_t* face : faces_) {
+            if (face)
+                cairo_font_face_destroy(face);
+        }
+        cairo_debug_reset_static_data();
+        for (FT_Face face : ftFaces_) {
+            if (face)
+                FT_Done_Face(face);
+        }
+        if (library_)
+            FT_Done_FreeType(library_);
+        FcFini();
+    }
+
+    cairo_font_face_t* Load(const FaceSpec& spec, FT_Face& face) {
+        if (!library_ && FT_Init_FreeType(&library_) != 0)
+            MissingFont(spec);
+        if (FT_New_Face(library_, FindFontFile(spec).c_str(), 0, &face) != 0)
+            MissingFont(spec);
+        return cairo_ft_font_face_create_for_ft_face(face, 0);
+    }
+
+    FT_Library library_ = nullptr;
+    std::array<FT_Face, kSpecs.size()> ftFaces_{};
+    std::array<cairo_font_face_t*, kSpecs.size()> faces_{};
+};
 
 } // namespace
 
 cairo_font_face_t* Fonts::Face(FontStyle style) {
-    static std::array<cairo_font_face_t*, kSpecs.size()> faces{};
-    const auto index = static_cast<std::size_t>(style);
-    if (!faces[index])
-        faces[index] = LoadFace(kSpecs[index]);
-    return faces[index];
+    return Registry::Get().Face(static_cast<std::size_t>(style));
 }
 
 } // namespace datagen
