@@ -3,7 +3,6 @@
 #include "store/NumberText.h"
 
 #include <algorithm>
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
@@ -86,7 +85,7 @@ std::string Escape(const std::string& value) {
 // process runs in.
 double StrtodClassic(const char* text) {
     static const locale_t classic = newlocale(LC_ALL_MASK, "C", locale_t{});
-    return strtod_l(text, nullptr, classic);
+    return classic ? strtod_l(text, nullptr, classic) : std::strtod(text, nullptr);
 }
 
 char* NewCString(const std::string& text) {
