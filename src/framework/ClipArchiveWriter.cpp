@@ -1,0 +1,174 @@
+#include "framework/ClipArchiveWriter.h"
+
+#include "framework/ClipArchiveFormat.h"
+#include "framework/JpegWriter.h"
+#include "framework/OBitmap.h"
+#include "store/DesCipher.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void PutU32(Bytes& out, std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        out.push_back(static_cast<std::uint8_t>(value >> shift));
+    }
+}
+
+void PutI32(Bytes& out, std::int32_t value) {
+    PutU32(out, static_cast<std::uint32_t>(value));
+}
+
+int TypeOf(const ClipPicture& picture) {
+    if (picture.type != -1) {
+        return picture.type;
+    }
+    const bool jpeg = picture.storage == ClipStorage::Jpeg;
+    if (picture.mask.empty()) {
+        return jpeg ? ClipArchive::kJpeg : ClipArchive::kRaw;
+    }
+    return jpeg ? ClipArchive::kJpegWithMask : ClipArchive::kRawWithMask;
+}
+
+bool CheckPicture(const ClipPicture& picture, std::string& error) {
+    const auto area = static_cast<std::size_t>(std::max(0, picture.width)) *
+                      static_cast<std::size_t>(std::max(0, picture.height));
+    if (picture.width < 0 || picture.height < 0 || picture.pixels.size() != area * 3) {
+        error = "pixels do not match the picture's size";
+    } else if (!picture.mask.empty() && picture.mask.size() != area) {
+        error = "mask does not match the picture's size";
+    } else if (ClipArchive::HasMask(TypeOf(picture)) == picture.mask.empty()) {
+        error = "type " + std::to_string(TypeOf(picture)) + " does not match the mask";
+    } else if (ClipArchive::IsJpeg(TypeOf(picture)) != (picture.storage == ClipStorage::Jpeg)) {
+        error = "type " + std::to_string(TypeOf(picture)) + " does not match the storage";
+    } else {
+        return true;
+    }
+    return false;
+}
+
+bool PutJpeg(Bytes& out, const ClipPicture& picture, const char* key, std::string& error) {
+    OBitmap image(picture.width, picture.height, nullptr);
+    if (!image.HasPixels()) {
+        error = "picture too large for JPEG";
+        return false;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * 3;
+    for (int row = 0; row < picture.height; ++row) {
+        std::memcpy(image.Row(row), picture.pixels.data() + row * rowBytes, rowBytes);
+    }
+    const Bytes stream = WriteJpeg(image, picture.quality);
+    if (stream.empty()) {
+        error = "JPEG encoding failed";
+        return false;
+    }
+    const int length = static_cast<int>(stream.size());
+    Bytes stored(stream.size() + 8);
+    const int storedLength =
+        DesEncrypt(stream.data(), length, stored.data(), static_cast<int>(stored.size()), key,
+                   static_cast<int>(std::strlen(key)));
+    if (storedLength < 8) {
+        error = "enciphering failed";
+        return false;
+    }
+    PutU32(out, static_cast<std::uint32_t>(length));
+    PutU32(out, static_cast<std::uint32_t>(storedLength));
+    out.insert(out.end(), stored.begin(), stored.begin() + storedLength);
+    return true;
+}
+
+bool PutPicture(Bytes& out, const ClipPicture& picture, const char* key, std::string& error) {
+    if (!CheckPicture(picture, error)) {
+        return false;
+    }
+    const int type = TypeOf(picture);
+    PutI32(out, picture.width);
+    PutI32(out, picture.height);
+    PutI32(out, type);
+    if (ClipArchive::IsJpeg(type)) {
+        if (!PutJpeg(out, picture, key, error)) {
+            return false;
+        }
+    } else {
+        out.insert(out.end(), picture.pixels.begin(), picture.pixels.end());
+    }
+    out.insert(out.end(), picture.mask.begin(), picture.mask.end());
+    return true;
+}
+
+bool StripSize(const ClipArchiveSpec& spec, std::uint32_t& size, std::string& error) {
+    size = 0;
+    if (!spec.strip) {
+        return true;
+    }
+    std::int64_t width = 0;
+    int height = 0;
+    for (const ClipPicture& picture : spec.pictures) {
+        width += picture.width;
+        height = std::max(height, picture.height);
+    }
+    if (width > 0xFFFF || height > 0xFFFF) {
+        error = "strip larger than 65535 pixels a side";
+        return false;
+    }
+    size = static_cast<std::uint32_t>(width) << 16 | static_cast<std::uint32_t>(height);
+    return true;
+}
+
+} // namespace
+
+bool WriteClipArchive(const ClipArchiveSpec& spec, std::vector<std::uint8_t>& bytes,
+                      std::string& error, const char* key) {
+    if (!key) {
+        key = ClipArchive::Key().c_str();
+    }
+    std::uint32_t stripSize = 0;
+    if (!StripSize(spec, stripSize, error)) {
+        return false;
+    }
+    Bytes out(ClipArchive::kMagic, ClipArchive::kMagic + ClipArchive::kMagicSize);
+    PutI32(out, static_cast<std::int32_t>(spec.pictures.size()));
+    PutI32(out, static_cast<std::int32_t>(spec.blocks.size()));
+    PutU32(out, stripSize);
+    PutU32(out, 0);
+    for (std::size_t i = 0; i < spec.pictures.size(); ++i) {
+        if (!PutPicture(out, spec.pictures[i], key, error)) {
+            error = "picture " + std::to_string(i) + ": " + error;
+            return false;
+        }
+    }
+    for (const auto& block : spec.blocks) {
+        PutI32(out, static_cast<std::int32_t>(block.size()));
+        for (const ClipFrame& frame : block) {
+            for (int value : {frame.offsetX, frame.offsetY, frame.image, frame.colorKey,
+                              frame.action, frame.param1, frame.param2}) {
+                PutI32(out, value);
+            }
+        }
+    }
+    bytes = std::move(out);
+    return true;
+}
+
+bool SaveClipArchive(const ClipArchiveSpec& spec, const char* path, std::string& error,
+                     const char* key) {
+    Bytes bytes;
+    if (!WriteClipArchive(spec, bytes, error, key)) {
+        return false;
+    }
+    std::FILE* file = std::fopen(path, "wb");
+    if (!file) {
+        error = std::string("cannot create ") + path;
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) != 0 || !written) {
+        error = std::string("cannot write ") + path;
+        return false;
+    }
+    return true;
+}
