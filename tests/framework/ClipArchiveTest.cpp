@@ -73,10 +73,16 @@ void PatchU32(Bytes& bytes, std::size_t at, std::uint32_t value) {
     }
 }
 
+// Tests run side by side in one folder, so each writes a file of its own.
+std::string ArchivePath() {
+    return std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".clp";
+}
+
 std::unique_ptr<OClip> LoadBytes(const Bytes& bytes, bool* loaded) {
-    WriteFile("archive.clp", bytes);
+    const std::string path = ArchivePath();
+    WriteFile(path, bytes);
     auto clip = std::make_unique<OClip>();
-    *loaded = clip->Load("archive.clp");
+    *loaded = clip->Load(path.c_str());
     return clip;
 }
 
