@@ -1,0 +1,428 @@
+// The real display: one SDL2 window on X11 (Wayland only when there is no X
+// server, since the game places its window itself), a streaming texture that
+// shows the persistent frame, and SDL's events turned into the game's.
+//
+// What it does not do: show more than one window, follow the desktop's
+// double-click time (the window applies its own rule), or change the
+// display's mode (full screen is the desktop's own mode with the frame scaled
+// into it, letterboxed).
+
+#include "platform/sdl/SdlDisplay.h"
+
+#include "platform/Codepage.h"
+#include "platform/Frame.h"
+#include "platform/Keys.h"
+#include "platform/sdl/SdlKeys.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <deque>
+
+namespace platform {
+
+namespace {
+
+class SdlDisplay final : public Display {
+public:
+    SdlDisplay() = default;
+    SdlDisplay(const SdlDisplay&) = delete;
+    SdlDisplay& operator=(const SdlDisplay&) = delete;
+
+    ~SdlDisplay() override {
+        destroyWindow();
+        if (videoReady_) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
+
+    bool registerClass(const std::string& className) override {
+        if (videoReady_) {
+            return true;
+        }
+        SDL_SetMainReady();
+        SDL_SetHint(SDL_HINT_APP_NAME, className.c_str());
+        // Placement and the drag need X11; its default priority lets
+        // SDL_VIDEODRIVER in the environment choose another (tests pick dummy).
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland", SDL_HINT_DEFAULT);
+        // Like the game's original window, this one only hears the mouse
+        // while the pointer is over it.
+        SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+        videoReady_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        return videoReady_;
+    }
+
+    bool createWindow(const std::string& title, Size client, const WindowStyle& style) override {
+        destroyWindow();
+        Uint32 flags = SDL_WINDOW_HIDDEN;
+        if (!style.caption) {
+            flags |= SDL_WINDOW_BORDERLESS;
+        }
+        if (style.resizeFrame) {
+            flags |= SDL_WINDOW_RESIZABLE;
+        }
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   client.width, client.height, flags);
+        if (window_ == nullptr) {
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (renderer_ == nullptr) {
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (renderer_ != nullptr) {
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
+                                         SDL_TEXTUREACCESS_STREAMING, FrameWidth, FrameHeight);
+        }
+        if (texture_ == nullptr) {
+            destroyWindow();
+            return false;
+        }
+        frame_ = std::make_unique<Frame>(
+            FrameWidth, FrameHeight, static_cast<std::uint32_t>(style.backgroundColor) & 0xFFFFFF);
+        SDL_GetWindowPosition(window_, &position_.x, &position_.y);
+        SDL_StartTextInput();
+        return true;
+    }
+
+    void destroyWindow() override {
+        if (texture_ != nullptr) {
+            SDL_DestroyTexture(texture_);
+        }
+        if (renderer_ != nullptr) {
+            SDL_DestroyRenderer(renderer_);
+        }
+        if (window_ != nullptr) {
+            SDL_DestroyWindow(window_);
+        }
+        texture_ = nullptr;
+        renderer_ = nullptr;
+        window_ = nullptr;
+        frame_.reset();
+        pending_.clear();
+        fullScreen_ = false;
+    }
+
+    Size clientSize() override {
+        Size size;
+        if (window_ != nullptr) {
+            SDL_GetWindowSize(window_, &size.width, &size.height);
+        }
+        return size;
+    }
+
+    void show(bool minimized) override {
+        if (window_ == nullptr) {
+            return;
+        }
+        SDL_ShowWindow(window_);
+        if (minimized) {
+            SDL_MinimizeWindow(window_);
+        } else {
+            SDL_RaiseWindow(window_);
+        }
+        redrawAll_ = true;
+    }
+
+    void setBounds(int x, int y, int width, int height) override {
+        if (window_ == nullptr || fullScreen_) {
+            return;
+        }
+        SDL_SetWindowSize(window_, width, height);
+        SDL_SetWindowPosition(window_, x, y);
+        SDL_ShowWindow(window_);
+        position_ = {x, y};
+        redrawAll_ = true;
+    }
+
+    void minimize() override {
+        if (window_ != nullptr) {
+            SDL_MinimizeWindow(window_);
+        }
+    }
+
+    void restore() override {
+        if (window_ != nullptr) {
+            SDL_RestoreWindow(window_);
+        }
+    }
+
+    bool isForeground() override {
+        return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    }
+
+    bool setFullScreen(bool on) override {
+        if (window_ == nullptr) {
+            return false;
+        }
+        if (on == fullScreen_) {
+            return true;
+        }
+        if (on) {
+            if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0 ||
+                SDL_RenderSetLogicalSize(renderer_, FrameWidth, FrameHeight) != 0) {
+                leaveFullScreen();
+                return false;
+            }
+            fullScreen_ = true;
+        } else {
+            leaveFullScreen();
+        }
+        redrawAll_ = true;
+        return true;
+    }
+
+    bool pollEvent(Event& event) override {
+        if (pending_.empty()) {
+            pump();
+        }
+        if (pending_.empty()) {
+            return false;
+        }
+        event = pending_.front();
+        pending_.pop_front();
+        return true;
+    }
+
+    void waitEvent(int timeoutMs) override {
+        if (!pending_.empty() || timeoutMs <= 0) {
+            return;
+        }
+        SDL_WaitEventTimeout(nullptr, timeoutMs);
+    }
+
+    void present(const PixelRows& image, const Rect& source, int x, int y) override {
+        if (frame_) {
+            frame_->compose(image, source, x, y);
+        }
+    }
+
+    void flush() override {
+        if (!frame_) {
+            return;
+        }
+        std::optional<Rect> dirty = frame_->takeDirty();
+        if (!dirty && !redrawAll_) {
+            return;
+        }
+        if (redrawAll_) {
+            dirty = Rect{0, 0, FrameWidth, FrameHeight};
+        }
+        if (dirty) {
+            const SDL_Rect area{dirty->left, dirty->top, dirty->right - dirty->left,
+                                dirty->bottom - dirty->top};
+            const std::uint32_t* first =
+                frame_->pixels() + static_cast<std::size_t>(area.y) * FrameWidth + area.x;
+            SDL_UpdateTexture(texture_, &area, first, FrameWidth * 4);
+        }
+        redrawAll_ = false;
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        if (fullScreen_) {
+            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        } else {
+            // The client area shows the frame's top-left part at its own size.
+            const Size client = clientSize();
+            const SDL_Rect shown{0, 0, std::min(client.width, FrameWidth),
+                                 std::min(client.height, FrameHeight)};
+            SDL_RenderCopy(renderer_, texture_, &shown, &shown);
+        }
+        SDL_RenderPresent(renderer_);
+    }
+
+    Point cursorPosition() override {
+        int x = 0;
+        int y = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        if (window_ == nullptr) {
+            return {x, y};
+        }
+        if (!fullScreen_) {
+            // The position last asked for, not SDL's idea of where the window
+            // is: X11 reports moves late, and a window that follows the
+            // pointer would chase its own old positions.
+            return {x - position_.x, y - position_.y};
+        }
+        SDL_Rect bounds{};
+        SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds);
+        float logicalX = 0;
+        float logicalY = 0;
+        SDL_RenderWindowToLogical(renderer_, x - bounds.x, y - bounds.y, &logicalX, &logicalY);
+        return {static_cast<int>(logicalX), static_cast<int>(logicalY)};
+    }
+
+    int modifiers() override { return keyModifiersOf(static_cast<Uint16>(SDL_GetModState())); }
+
+    bool leftButtonDown() override {
+        return (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+    }
+
+    Size screenSize() override {
+        SDL_DisplayMode mode{};
+        const int index = window_ != nullptr ? SDL_GetWindowDisplayIndex(window_) : 0;
+        if (SDL_GetDesktopDisplayMode(index < 0 ? 0 : index, &mode) != 0) {
+            return {};
+        }
+        return {mode.w, mode.h};
+    }
+
+    std::optional<std::string> clipboardText() override {
+        if (!videoReady_ || !SDL_HasClipboardText()) {
+            return std::nullopt;
+        }
+        char* text = SDL_GetClipboardText();
+        if (text == nullptr) {
+            return std::nullopt;
+        }
+        std::string oem = utf8ToCp437(text);
+        SDL_free(text);
+        return oem;
+    }
+
+private:
+    void leaveFullScreen() {
+        SDL_SetWindowFullscreen(window_, 0);
+        SDL_RenderSetLogicalSize(renderer_, 0, 0);
+        fullScreen_ = false;
+    }
+
+    // Moves SDL's waiting events into the queue in the game's terms. Runs of
+    // pointer moves collapse into the last one, as the game's original
+    // platform reports only where the pointer is when it looks.
+    void pump() {
+        SDL_Event sdlEvent;
+        while (SDL_PollEvent(&sdlEvent)) {
+            translate(sdlEvent);
+        }
+    }
+
+    void queue(const Event& event) {
+        if (event.type == EventType::MouseMove && !pending_.empty() &&
+            pending_.back().type == EventType::MouseMove) {
+            pending_.back() = event;
+            return;
+        }
+        pending_.push_back(event);
+    }
+
+    void translate(const SDL_Event& sdlEvent) {
+        switch (sdlEvent.type) {
+        case SDL_MOUSEMOTION:
+            queue(stamped(Event::mouseMove(sdlEvent.motion.x, sdlEvent.motion.y),
+                          sdlEvent.motion.timestamp));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            translateButton(sdlEvent.button);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            translateKey(sdlEvent.key);
+            break;
+        case SDL_TEXTINPUT:
+            for (char byte : utf8ToCp1252(sdlEvent.text.text)) {
+                queue(stamped(Event::typed(static_cast<unsigned char>(byte), modifiers()),
+                              sdlEvent.text.timestamp));
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            translateWindowEvent(sdlEvent.window);
+            break;
+        case SDL_QUIT:
+            queue(stamped(Event::ofType(EventType::Close), sdlEvent.quit.timestamp));
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // The texture's contents are gone: flush uploads the whole frame.
+            redrawAll_ = true;
+            queue(Event::ofType(EventType::Paint));
+            break;
+        default:
+            break;
+        }
+    }
+
+    void translateButton(const SDL_MouseButtonEvent& button) {
+        if (button.button != SDL_BUTTON_LEFT && button.button != SDL_BUTTON_RIGHT) {
+            return;
+        }
+        const MouseButton which =
+            button.button == SDL_BUTTON_LEFT ? MouseButton::Left : MouseButton::Right;
+        const Event event = button.type == SDL_MOUSEBUTTONDOWN
+                                ? Event::buttonDown(which, button.x, button.y)
+                                : Event::buttonUp(which, button.x, button.y);
+        queue(stamped(event, button.timestamp));
+    }
+
+    void translateKey(const SDL_KeyboardEvent& key) {
+        const int virtualKey = virtualKeyOf(key.keysym);
+        if (virtualKey == 0) {
+            return;
+        }
+        const int held = keyModifiersOf(key.keysym.mod);
+        if (key.type == SDL_KEYUP) {
+            queue(stamped(Event::keyUp(virtualKey, held), key.timestamp));
+            return;
+        }
+        queue(stamped(Event::keyDown(virtualKey, held), key.timestamp));
+        // SDL's text input leaves out the control characters these keys type.
+        const int character = controlCharacter(virtualKey);
+        if (character >= 0) {
+            queue(
+                stamped(Event::typed(static_cast<unsigned char>(character), held), key.timestamp));
+        }
+    }
+
+    void translateWindowEvent(const SDL_WindowEvent& window) {
+        switch (window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            queue(stamped(Event::ofType(EventType::Activate), window.timestamp));
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MINIMIZED: {
+            Event event = stamped(Event::ofType(EventType::Size), window.timestamp);
+            if (window.event != SDL_WINDOWEVENT_MINIMIZED) {
+                const Size client = clientSize();
+                event.x = client.width;
+                event.y = client.height;
+            }
+            queue(event);
+            redrawAll_ = true;
+            break;
+        }
+        case SDL_WINDOWEVENT_EXPOSED:
+            redrawAll_ = true;
+            queue(stamped(Event::ofType(EventType::Paint), window.timestamp));
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            queue(stamped(Event::ofType(EventType::Close), window.timestamp));
+            break;
+        default:
+            break;
+        }
+    }
+
+    static Event stamped(Event event, Uint32 timestamp) {
+        event.time = timestamp;
+        return event;
+    }
+
+    bool videoReady_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::unique_ptr<Frame> frame_;
+    Point position_;
+    bool fullScreen_ = false;
+    bool redrawAll_ = true;
+    std::deque<Event> pending_;
+};
+
+} // namespace
+
+std::unique_ptr<Display> makeSdlDisplay() {
+    return std::make_unique<SdlDisplay>();
+}
+
+} // namespace platform

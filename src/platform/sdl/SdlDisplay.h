@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/Display.h"
+
+#include <memory>
+
+namespace platform {
+
+std::unique_ptr<Display> makeSdlDisplay();
+
+} // namespace platform
