@@ -52,6 +52,13 @@ public:
     bool LoadJpegFile(const char* path, DibSection* shared);
     bool LoadJpegMemory(const void* data, int size, DibSection* shared);
 
+    // Text in g_textStyle (TextStyle.h; defined in OBitmapText.cpp). DrawText
+    // fills the character cells with the style's back colour; nothing is
+    // drawn into an image without pixel memory. GetTextExtent is false, the
+    // outputs untouched, when the text cannot be measured.
+    void DrawText(const char* text, int x, int y);
+    bool GetTextExtent(const char* text, int* width, int* height);
+
     int Width() const { return pixels->width; }
     int Height() const { return pixels->height; }
     bool HasPixels() const;

@@ -93,7 +93,7 @@ public:
 
     // Copies the source rectangle of the image into the frame, its top-left
     // at (x, y) of the client area; clipped to both.
-    virtual void present(const PixelRows& image, const Rect& source, int x, int y) = 0;
+    virtual void present(const ConstPixelRows& image, const Rect& source, int x, int y) = 0;
     // Shows what was presented since the last flush; called once per loop pass.
     virtual void flush() = 0;
 

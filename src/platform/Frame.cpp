@@ -15,7 +15,7 @@ void Frame::fill(std::uint32_t color) {
     markDirty({0, 0, width_, height_});
 }
 
-void Frame::compose(const PixelRows& image, const Rect& source, int x, int y) {
+void Frame::compose(const ConstPixelRows& image, const Rect& source, int x, int y) {
     if (image.top == nullptr) {
         return;
     }

@@ -25,7 +25,7 @@ public:
     void fill(std::uint32_t color);
     // Copies the source rectangle of the image so that its top-left lands at
     // (x, y); clipped to the image and to the frame.
-    void compose(const PixelRows& image, const Rect& source, int x, int y);
+    void compose(const ConstPixelRows& image, const Rect& source, int x, int y);
 
     // The bounding box of everything changed since the last call, if anything.
     std::optional<Rect> takeDirty();

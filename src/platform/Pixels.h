@@ -28,13 +28,17 @@ struct Rect {
 // A view of 24-bit pixels stored as B, G, R bytes. The game's images are
 // stored bottom-up, so the view starts at the top row and steps by `pitch`
 // bytes (negative for bottom-up memory) to the row below.
-struct PixelRows {
-    std::uint8_t* top = nullptr;
+template <class Byte>
+struct BasicPixelRows {
+    Byte* top = nullptr;
     std::ptrdiff_t pitch = 0;
     int width = 0;
     int height = 0;
 
-    std::uint8_t* row(int y) const { return top + pitch * y; }
+    Byte* row(int y) const { return top + pitch * y; }
 };
+
+using PixelRows = BasicPixelRows<std::uint8_t>;
+using ConstPixelRows = BasicPixelRows<const std::uint8_t>;
 
 } // namespace platform

@@ -24,7 +24,7 @@ struct BottomUpImage {
         }
     }
 
-    platform::PixelRows rows() { return {&bytes[(height - 1) * stride], -stride, width, height}; }
+    platform::ConstPixelRows rows() { return {&bytes[(height - 1) * stride], -stride, width, height}; }
     static std::uint32_t at(int x, int y) {
         return 0x8000u | static_cast<std::uint32_t>(y * 16 + x);
     }

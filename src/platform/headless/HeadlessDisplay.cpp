@@ -139,7 +139,7 @@ void HeadlessDisplay::waitEvent(int timeoutMs) {
     clock_.advance(static_cast<std::uint32_t>(wait));
 }
 
-void HeadlessDisplay::present(const PixelRows& image, const Rect& source, int x, int y) {
+void HeadlessDisplay::present(const ConstPixelRows& image, const Rect& source, int x, int y) {
     presents_.push_back({source, x, y});
     frame_.compose(image, source, x, y);
 }

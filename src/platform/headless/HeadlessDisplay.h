@@ -81,7 +81,7 @@ public:
     bool setFullScreen(bool on) override;
     bool pollEvent(Event& event) override;
     void waitEvent(int timeoutMs) override;
-    void present(const PixelRows& image, const Rect& source, int x, int y) override;
+    void present(const ConstPixelRows& image, const Rect& source, int x, int y) override;
     void flush() override;
     Point cursorPosition() override { return cursor_; }
     int modifiers() override { return modifiers_; }

@@ -324,3 +324,8 @@ std::unique_ptr<Fonts> makeFreeTypeFonts() {
 }
 
 } // namespace platform
+
+// fontconfig keeps allocations of its own configuration that it frees only in
+// FcFini, which must not run while any font may still be used; the leak
+// checker of sanitizer builds is told so. Other builds never call this.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

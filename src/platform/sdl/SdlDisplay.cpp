@@ -190,7 +190,7 @@ public:
         SDL_WaitEventTimeout(nullptr, timeoutMs);
     }
 
-    void present(const PixelRows& image, const Rect& source, int x, int y) override {
+    void present(const ConstPixelRows& image, const Rect& source, int x, int y) override {
         if (frame_) {
             frame_->compose(image, source, x, y);
         }

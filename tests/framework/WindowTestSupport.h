@@ -1,0 +1,94 @@
+#pragma once
+
+#include "framework/OWindow.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// A window that writes every handler call into a log, one line per call
+// ("KeyDown 18 4"), and lets a test hook into the ticks.
+class RecordingWindow : public OWindow {
+public:
+    std::vector<std::string> calls;
+    std::vector<int> ticks;
+    std::function<void(int)> onTick;
+    std::function<void()> onMouseMove;
+    bool createResult = true;
+    int destroyed = 0;
+
+    bool OnCreate() override {
+        calls.push_back("Create");
+        return createResult;
+    }
+    void OnDestroy() override {
+        ++destroyed;
+        calls.push_back("Destroy");
+    }
+    void OnCloseRequest() override {
+        calls.push_back("CloseRequest");
+        OWindow::OnCloseRequest();
+    }
+    void OnActivate() override { calls.push_back("Activate"); }
+    void OnTick(int elapsedMs) override {
+        ticks.push_back(elapsedMs);
+        if (onTick) {
+            onTick(elapsedMs);
+        }
+    }
+    void OnPaint() override { calls.push_back("Paint"); }
+    void OnMouseMove(int x, int y) override {
+        record("MouseMove", x, y);
+        if (onMouseMove) {
+            onMouseMove();
+        }
+    }
+    void OnLButtonDown(int x, int y) override { record("LButtonDown", x, y); }
+    void OnRButtonDown(int x, int y) override { record("RButtonDown", x, y); }
+    void OnLButtonUp(int x, int y) override { record("LButtonUp", x, y); }
+    void OnRButtonUp(int x, int y) override { record("RButtonUp", x, y); }
+    void OnLButtonDblClk(int x, int y) override { record("LButtonDblClk", x, y); }
+    void OnKeyDown(int vk, int modifiers) override { record("KeyDown", vk, modifiers); }
+    void OnKeyUp(int vk, int modifiers) override { record("KeyUp", vk, modifiers); }
+    void OnChar(int ch, int modifiers) override { record("Char", ch, modifiers); }
+    void OnSize() override { calls.push_back("Size"); }
+
+    // The calls made by events, without the ones every run makes.
+    std::vector<std::string> eventCalls() const {
+        std::vector<std::string> result;
+        for (const std::string& call : calls) {
+            if (call != "Create" && call != "Destroy" && call != "Paint") {
+                result.push_back(call);
+            }
+        }
+        return result;
+    }
+
+private:
+    void record(const char* name, int a, int b) {
+        std::ostringstream line;
+        line << name << ' ' << a << ' ' << b;
+        calls.push_back(line.str());
+    }
+};
+
+// The game's window: borderless, 800 × 600, 30 ms frames, on a fresh headless
+// platform whose clock starts at `startMs`.
+struct HeadlessWindowFixture {
+    platform::HeadlessPlatform fake;
+    RecordingWindow window;
+
+    explicit HeadlessWindowFixture(std::uint32_t startMs = 1000)
+        : fake(platform::HeadlessPlatform::install(startMs)) {
+        window.backgroundColor = 0;
+        window.noCaption = true;
+        window.noResizeFrame = true;
+        window.SetFramePeriod(30);
+    }
+
+    bool create() {
+        return window.Create("Lumavale", "OMainWindow", 800, 600, OWindow::ShowNormal);
+    }
+};
