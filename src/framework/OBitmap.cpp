@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -196,11 +197,14 @@ void OBitmap::Fill(const Rect* rect) {
     if (columns.Empty() || rows.Empty()) {
         return;
     }
-    for (auto y = rows.first; y <= rows.last; ++y) {
-        std::uint8_t* p = Row(static_cast<int>(y)) + columns.first * 3;
-        for (auto x = columns.first; x <= columns.last; ++x, p += 3) {
-            WritePixel(p, fillColor);
-        }
+    // One row is filled pixel by pixel and copied to the others.
+    std::uint8_t* first = Row(static_cast<int>(rows.first)) + columns.first * 3;
+    const auto rowBytes = static_cast<std::size_t>(columns.last - columns.first + 1) * 3;
+    for (std::size_t i = 0; i < rowBytes; i += 3) {
+        WritePixel(first + i, fillColor);
+    }
+    for (auto y = rows.first + 1; y <= rows.last; ++y) {
+        std::memcpy(Row(static_cast<int>(y)) + columns.first * 3, first, rowBytes);
     }
 }
 

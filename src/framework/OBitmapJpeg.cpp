@@ -2,20 +2,9 @@
 #include "framework/JpegSource.h"
 #include "framework/OBitmap.h"
 
-#include <cstdint>
 #include <cstdio>
 
 namespace {
-
-// A colour stream's RGB rows become B, G, R; a greyscale one is spread over
-// the three channels. Other layouts (CMYK) are refused before any row.
-void CopyRow(const JSAMPLE* from, std::uint8_t* to, JDIMENSION width, int components) {
-    for (JDIMENSION i = 0; i < width; ++i, to += 3, from += components) {
-        to[0] = from[components == 3 ? 2 : 0];
-        to[1] = from[components == 3 ? 1 : 0];
-        to[2] = from[0];
-    }
-}
 
 bool DecodedSizeAllowed(const jpeg_decompress_struct& info) {
     return info.image_width <= DibSection::kMaxDimension &&
@@ -51,9 +40,13 @@ bool Decode(OBitmap& image, const void* data, int size, std::FILE* file, DibSect
     if (!DecodedSizeAllowed(info)) {
         return Abandon(info);
     }
+    // Rows come out in the images' own B, G, R order and go straight into
+    // the image: no copy, and no colour order to fix afterwards. A greyscale
+    // stream is spread over the three channels; the library refuses to turn
+    // CMYK into this layout, which fails the load before anything is changed.
+    info.out_color_space = JCS_EXT_BGR;
     jpeg_start_decompress(&info);
-    const int components = info.output_components;
-    if (components != 3 && components != 1) {
+    if (info.output_components != 3) {
         return Abandon(info);
     }
     const auto width = static_cast<int>(info.output_width);
@@ -63,12 +56,9 @@ bool Decode(OBitmap& image, const void* data, int size, std::FILE* file, DibSect
             return Abandon(info);
         }
     }
-    JSAMPARRAY buffer = info.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                               info.output_width * components, 1);
     while (info.output_scanline < info.output_height) {
-        const auto row = static_cast<int>(info.output_scanline);
-        jpeg_read_scanlines(&info, buffer, 1);
-        CopyRow(buffer[0], image.Row(row), info.output_width, components);
+        JSAMPROW row = image.Row(static_cast<int>(info.output_scanline));
+        jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
