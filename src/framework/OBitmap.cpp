@@ -117,7 +117,6 @@ void OBitmap::ReleasePixels() {
     if (pixels->extraRefs > 0) {
         --pixels->extraRefs;
     } else {
-        pixels->alphaPlane.reset();
         if (pixels->strip) {
             pixels->strip->ReleaseRegion(*this);
         }
@@ -239,6 +238,9 @@ void OBitmap::Blit(const OBitmap* source, int x, int y, const Rect* sourceRect) 
     const int count = static_cast<int>(columns.last - columns.first + 1);
     const auto firstSourceColumn = static_cast<int>(columns.first - x);
     const std::uint8_t* plane = source->pixels->alphaPlane.get();
+    // A key outside the 24-bit range matches no pixel: a plain copy (a move,
+    // as an image may be drawn into itself).
+    const bool keyCanMatch = source->colorKey >= 0 && source->colorKey <= 0xFFFFFF;
     for (auto row = rows.first; row <= rows.last; ++row) {
         const auto sourceRow = static_cast<int>(row - y);
         const std::uint8_t* s = source->Row(sourceRow) + firstSourceColumn * 3;
@@ -248,6 +250,8 @@ void OBitmap::Blit(const OBitmap* source, int x, int y, const Rect* sourceRect) 
                 plane +
                 static_cast<std::ptrdiff_t>(source->Height() - 1 - sourceRow) * source->Width();
             PlaneRow(s, d, planeRow + firstSourceColumn, count, source->alphaLevel);
+        } else if (source->alphaLevel == 0 && !keyCanMatch) {
+            std::memmove(d, s, static_cast<std::size_t>(count) * 3);
         } else if (source->alphaLevel == 0) {
             KeyedCopyRow(s, d, count, source->colorKey);
         } else {
