@@ -1,11 +1,15 @@
 #include "DataSetWriter.h"
 
 #include "Fail.h"
+#include "HelpDocument.h"
+#include "LevelTable.h"
 #include "Score.h"
 #include "SoundSynth.h"
 #include "WavFile.h"
+#include "store/EncryptedTextFile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -27,6 +31,23 @@ void DataSetWriter::WriteFile(const std::string& relativePath,
     out.close();
     if (!out)
         Fail("cannot write " + path.string());
+}
+
+void DataSetWriter::WriteEnciphered(const std::string& relativePath, const std::string& text,
+                                    const char* key, int keyLength) const {
+    const fs::path path = fs::path(output_) / relativePath;
+    if (!SaveEncryptedFile(path.string().c_str(), text, key, keyLength))
+        Fail("cannot write " + path.string());
+}
+
+void DataSetWriter::WriteConfiguration() const {
+    WriteEnciphered("lumavale.cfg", BuildLevelTable(source_ + "/levels.txt"), kConfigurationKey,
+                    static_cast<int>(std::strlen(kConfigurationKey)));
+}
+
+void DataSetWriter::WriteHelp(const std::vector<ArtClip>& clips) const {
+    WriteEnciphered("help.dat", BuildHelpDocument(source_ + "/help.txt", clips), kHelpKey,
+                    static_cast<int>(std::strlen(kHelpKey)));
 }
 
 void DataSetWriter::WriteSounds() const {

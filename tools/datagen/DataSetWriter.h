@@ -18,9 +18,13 @@ public:
 
     void WriteSounds() const;
     void WriteMusic() const;
+    void WriteConfiguration() const;
+    void WriteHelp(const std::vector<ArtClip>& clips) const;
 
 private:
     void WriteFile(const std::string& relativePath, const std::vector<std::uint8_t>& bytes) const;
+    void WriteEnciphered(const std::string& relativePath, const std::string& text, const char* key,
+                         int keyLength) const;
 
     std::string source_;
     std::string output_;

@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
     DataSetWriter writer(source, output);
     writer.WriteSounds();
     writer.WriteMusic();
+    writer.WriteConfiguration();
+    writer.WriteHelp(clips);
     if (!sheet.empty())
         WriteContactSheet(clips, sheet);
     if (!showcase.empty())

@@ -1,0 +1,89 @@
+#include "LevelTable.h"
+
+#include "Fail.h"
+#include "boards/LevelParams.h"
+#include "store/OConfig.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace datagen {
+namespace {
+
+constexpr const char* kKinds[] = {"generic", "honeycomb", "genericex", "honeycombex"};
+constexpr const char* kDifficulties[] = {"_novice", "_expert", "_master"};
+constexpr const char* kSuffixes[] = {".left",
+                                     ".top",
+                                     ".width",
+                                     ".height",
+                                     ".gridwidth",
+                                     ".gridheight",
+                                     ".prompts",
+                                     ".linelen",
+                                     ".colors",
+                                     ".collectionsize",
+                                     ".dcollectionsize",
+                                     ".bonusrisk",
+                                     ".dbonusrisk",
+                                     ".bonusrisksteps",
+                                     ".start_s",
+                                     ".delta_s",
+                                     ".delda_ls"};
+
+// The piece pictures' size, and the band a board of level 1 must stay in:
+// right of the kind strip, left of the side panel, below the top strip and
+// above the pause pictures.
+constexpr int kPiece = 44;
+constexpr int kAreaLeft = 60;
+constexpr int kAreaRight = 645;
+constexpr int kAreaTop = 11;
+constexpr int kAreaBottom = 550;
+
+void CheckKeys(OConfig& config, const std::string& prefix) {
+    for (const char* suffix : kSuffixes) {
+        const std::string key = prefix + suffix;
+        config.GetString(key.c_str(), "");
+        if (config.failed)
+            Fail("levels: the key " + key + " is missing");
+    }
+}
+
+void CheckGeometry(const LevelParams& p, const std::string& prefix, bool hexagonal) {
+    const int right = p.left + (p.width - 1) * p.gridWidth + kPiece;
+    const int bottom =
+        p.top + (p.height - 1) * p.gridHeight + (hexagonal ? p.gridHeight / 2 : 0) + kPiece;
+    if (p.left < kAreaLeft || p.top < kAreaTop || right > kAreaRight || bottom > kAreaBottom)
+        Fail("levels: the board of " + prefix + " leaves the play area at level 1");
+    // Neighbouring pieces must not overlap: in a hexagonal grid the nearest
+    // neighbour of another column lies half a cell lower.
+    const double column = hexagonal ? std::hypot(p.gridWidth, p.gridHeight / 2.0) : p.gridWidth;
+    if (column < kPiece || p.gridHeight < kPiece)
+        Fail("levels: the cells of " + prefix + " are smaller than a piece");
+}
+
+} // namespace
+
+std::string BuildLevelTable(const std::string& sourcePath) {
+    std::ifstream in(sourcePath);
+    if (!in)
+        Fail("cannot read " + sourcePath);
+    std::stringstream text;
+    text << in.rdbuf();
+    OConfig config;
+    if (config.LoadFromText(text.str().c_str()) != 0)
+        Fail(sourcePath + ": the level values do not parse");
+    for (const char* kind : kKinds) {
+        const bool hexagonal = std::string(kind).rfind("honeycomb", 0) == 0;
+        for (const char* difficulty : kDifficulties) {
+            const std::string prefix = std::string(kind) + difficulty;
+            CheckKeys(config, prefix);
+            if (!IsKindPlayable(config, prefix))
+                Fail("levels: " + prefix + " cannot be played through to its final level");
+            CheckGeometry(LevelParams::Read(config, prefix), prefix, hexagonal);
+        }
+    }
+    return config.SaveToText();
+}
+
+} // namespace datagen
