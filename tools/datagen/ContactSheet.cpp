@@ -112,7 +112,7 @@ void WriteContactSheet(const std::vector<ArtClip>& clips, const std::string& pat
 void WriteShowcase(const std::vector<ArtClip>& clips, const std::string& path) {
     constexpr int kCell = 50;
     constexpr int kColumns = 20;
-    Canvas sheet(kColumns * kCell + 2 * kMargin, 560);
+    Canvas sheet(kColumns * kCell + 2 * kMargin, 520);
     sheet.Fill(Colour::Rgb(0x10241F));
     int y = kMargin;
     const ArtClip* shadow = Find(clips, "clp/set02/002.clp");
@@ -149,14 +149,14 @@ void WriteShowcase(const std::vector<ArtClip>& clips, const std::string& path) {
         if (!button)
             continue;
         const ArtImage& image = button->images[0];
-        if (x + image.width > sheet.width() - kMargin) {
+        const int span = static_cast<int>(button->blocks.size()) * (image.width + 4);
+        if (x + span > sheet.width() - kMargin) {
             x = kMargin;
             y += rowHeight + 8;
             rowHeight = 0;
         }
         for (const auto& state : button->blocks) {
-            Paint(sheet, button->images.at(static_cast<std::size_t>(state.at(0).image)), x,
-                  y + rowHeight * 0, 1.0);
+            Paint(sheet, button->images.at(static_cast<std::size_t>(state.at(0).image)), x, y, 1.0);
             x += image.width + 4;
         }
         x += 14;

@@ -6,6 +6,7 @@
 #include "Score.h"
 #include "SoundSynth.h"
 #include "WavFile.h"
+#include "framework/ClipArchiveWriter.h"
 #include "store/EncryptedTextFile.h"
 
 #include <algorithm>
@@ -31,6 +32,54 @@ void DataSetWriter::WriteFile(const std::string& relativePath,
     out.close();
     if (!out)
         Fail("cannot write " + path.string());
+}
+
+namespace {
+
+// Photographic art keeps its detail at this quality; edges of drawn shapes
+// stay clean because the writer keeps colour at full resolution.
+constexpr int kJpegQuality = 92;
+
+ClipPicture ToPicture(const ArtImage& image) {
+    ClipPicture picture;
+    picture.width = image.width;
+    picture.height = image.height;
+    picture.pixels.reserve(image.pixels.size() * 3);
+    for (std::uint32_t rgb : image.pixels) {
+        picture.pixels.push_back(static_cast<std::uint8_t>(rgb));
+        picture.pixels.push_back(static_cast<std::uint8_t>(rgb >> 8));
+        picture.pixels.push_back(static_cast<std::uint8_t>(rgb >> 16));
+    }
+    picture.mask = image.mask;
+    picture.storage = image.exact ? ClipStorage::Raw : ClipStorage::Jpeg;
+    picture.quality = kJpegQuality;
+    return picture;
+}
+
+ClipArchiveSpec ToSpec(const ArtClip& clip) {
+    ClipArchiveSpec spec;
+    for (const ArtImage& image : clip.images)
+        spec.pictures.push_back(ToPicture(image));
+    for (const auto& block : clip.blocks) {
+        std::vector<ClipFrame> frames;
+        for (const ArtFrame& f : block)
+            frames.push_back(
+                {f.image, f.offsetX, f.offsetY, f.colorKey, f.action, f.param1, f.param2});
+        spec.blocks.push_back(std::move(frames));
+    }
+    return spec;
+}
+
+} // namespace
+
+void DataSetWriter::WriteArchives(const std::vector<ArtClip>& clips) const {
+    for (const ArtClip& clip : clips) {
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        if (!WriteClipArchive(ToSpec(clip), bytes, error))
+            Fail(clip.path + ": " + error);
+        WriteFile(clip.path, bytes);
+    }
 }
 
 void DataSetWriter::WriteEnciphered(const std::string& relativePath, const std::string& text,

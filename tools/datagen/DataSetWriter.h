@@ -16,6 +16,7 @@ public:
     DataSetWriter(const DataSetWriter&) = delete;
     DataSetWriter& operator=(const DataSetWriter&) = delete;
 
+    void WriteArchives(const std::vector<ArtClip>& clips) const;
     void WriteSounds() const;
     void WriteMusic() const;
     void WriteConfiguration() const;

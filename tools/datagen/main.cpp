@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
 
     const std::vector<ArtClip> clips = MakeArtCatalog(source);
     DataSetWriter writer(source, output);
+    writer.WriteArchives(clips);
     writer.WriteSounds();
     writer.WriteMusic();
     writer.WriteConfiguration();
