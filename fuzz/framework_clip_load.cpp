@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string ArchivePath() {
+// The loader reads from a path, so every input goes through a scratch file
+// of this process, removed again after each load.
+std::string ScratchPath() {
     return "/tmp/fuzz_clip_load_" + std::to_string(getpid()) + ".clp";
 }
 
@@ -27,7 +29,7 @@ void DrawFrames(const OClip& clip, OBitmap& target) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = ArchivePath();
+    static const std::string path = ScratchPath();
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         return 0;
@@ -37,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     OClip clip;
     clip.Load(path.c_str());
+    std::remove(path.c_str());
     OBitmap target(64, 64, nullptr);
     DrawFrames(clip, target);
     clip.SetFrame(1, 1);

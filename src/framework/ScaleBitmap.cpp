@@ -48,6 +48,9 @@ void Resample(const std::uint8_t* source, int sourceStride, int sourceWidth, int
 } // namespace
 
 std::vector<ScaleWeight> MakeScaleWeights(int count, int units, bool shrink) {
+    if (count <= 0) {
+        return {};
+    }
     const int full = shrink ? units * kOne / count : kOne;
     const int divisor = shrink ? count : units;
     std::vector<ScaleWeight> weights(static_cast<std::size_t>(count));

@@ -50,6 +50,7 @@ TEST(ScaleWeights, TablesForShrinkingAndStretching) {
         {3, 3, true, {{4096, -1}, {4096, -1}, {4096, -1}}},
         {3, 2, false, {{4096, 0}, {2048, 2048}, {4096, -1}}},
         {2, 1, false, {{4096, 0}, {4096, -1}}},
+        {0, 3, true, {}},
     };
     for (const auto& c : cases) {
         const auto weights = MakeScaleWeights(c.count, c.units, c.shrink);
