@@ -1,0 +1,3 @@
+#include "framework/ScreenHolder.h"
+
+ScreenHolder g_screenHolder;
