@@ -1,0 +1,242 @@
+#include "ClipFixtures.h"
+#include "EngineFixtures.h"
+#include "framework/OClipEdit.h"
+#include "framework/OEngine.h"
+#include "framework/TextStyle.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+constexpr int kLeft = 0x25;
+constexpr int kRight = 0x27;
+constexpr int kHome = 0x24;
+constexpr int kEnd = 0x23;
+constexpr int kDelete = 0x2E;
+constexpr int kBackspace = 8;
+
+// The headless font advances every character of a 10 pt font by 6 pixels;
+// the text area is 60 pixels wide, so ten characters fit.
+constexpr int kAdvance = 6;
+
+class EditTest : public ::testing::Test {
+protected:
+    fixtures::TestWindow window;
+    OEngine screen{window.get(), 0, 0, 300, 100};
+    OClipEdit* edit = nullptr;
+
+    void SetUp() override {
+        ResetCaretBlinkTime();
+        g_textStyle.sizePt = 10;
+        auto frame = fixtures::MakeStateClip({1, 1, 1}, 100, 20);
+        edit = new OClipEdit();
+        edit->CopyFrom(frame.get(), 0);
+        edit->x = 20;
+        edit->y = 30;
+        edit->textX = 4;
+        edit->textY = 2;
+        edit->areaRight = 64;
+        edit->maxLength = 50;
+        edit->SetFrame(0, 0);
+        screen.AddControl(edit);
+        edit->RenderText();
+        edit->SetFocus(true);
+    }
+
+    void Type(const std::string& text) {
+        for (char c : text)
+            screen.OnChar(c, 0);
+    }
+    void Key(int vk, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            screen.OnKeyDown(vk, 0);
+    }
+    int CaretX() const { return edit->caretLayer->offsetX; }
+    const std::string& LastDrawn() const { return window.fake.fonts.drawn().back().text; }
+};
+
+TEST_F(EditTest, AcceptsPrintableAsciiUpToTheMaximumLength) {
+    edit->maxLength = 5;
+    Type("ab");
+    for (int ch : {31, 128, 255, -23, 9, 13})
+        screen.OnChar(ch, 0);
+    screen.OnChar(32, 0);
+    screen.OnChar(127, 0);
+    EXPECT_EQ(edit->text, std::string("ab \x7F"));
+    Type("xyz");
+    EXPECT_EQ(edit->text, std::string("ab \x7Fx"));
+    EXPECT_EQ(edit->caret, 5);
+
+    edit->drawnRecord.wasVisible = true;
+    screen.OnChar('q', 0);
+    EXPECT_EQ(edit->text.size(), 5u);
+    EXPECT_FALSE(edit->drawnRecord.wasVisible) << "a refused character still redraws";
+}
+
+TEST_F(EditTest, InsertsAtTheCaretAndDrawsTheTextIntoItsLayer) {
+    Type("held");
+    Key(kLeft, 2);
+    Type("LL");
+    EXPECT_EQ(edit->text, "heLLld");
+    EXPECT_EQ(edit->caret, 4);
+    EXPECT_EQ(CaretX(), 4 + 4 * kAdvance);
+    EXPECT_EQ(edit->caretLayer->offsetY, 2 + 3);
+    EXPECT_EQ(LastDrawn(), "heLLld");
+    EXPECT_EQ(edit->textLayer->offsetX, 4);
+    EXPECT_EQ(edit->textLayer->Width(), 60);
+    EXPECT_EQ(edit->textLayer->Height(), 18);
+    EXPECT_EQ(edit->textLayer->colorKey, edit->textLayer->fillColor);
+    EXPECT_EQ(g_textStyle.backColor, edit->textLayer->fillColor);
+    ASSERT_EQ(edit->layers.size(), 3u);
+    EXPECT_EQ(edit->layers[1], edit->textLayer.get());
+    EXPECT_EQ(edit->layers[2], edit->caretLayer.get());
+}
+
+TEST_F(EditTest, TypingPastTheAreaScrollsByWholeCharacters) {
+    const struct { int typed, firstVisible; } cases[] = {{10, 0}, {11, 1}, {12, 2}, {20, 10}};
+    std::string typed;
+    for (const auto& c : cases) {
+        while (static_cast<int>(typed.size()) < c.typed) {
+            typed.push_back(static_cast<char>('a' + typed.size()));
+            screen.OnChar(typed.back(), 0);
+        }
+        EXPECT_EQ(edit->firstVisible, c.firstVisible) << c.typed;
+        EXPECT_EQ(CaretX(), 4 + 10 * kAdvance) << c.typed;
+        EXPECT_EQ(LastDrawn(), typed.substr(c.firstVisible)) << c.typed;
+    }
+}
+
+TEST_F(EditTest, HomeAndEndShowEitherEndOfALongText) {
+    Type("abcdefghijklmnopqrst");
+    Key(kHome);
+    EXPECT_EQ(edit->caret, 0);
+    EXPECT_EQ(edit->firstVisible, 0);
+    EXPECT_EQ(CaretX(), 4);
+    Key(kEnd);
+    EXPECT_EQ(edit->caret, 20);
+    EXPECT_EQ(edit->firstVisible, 9) << "one before the first start that fits";
+    EXPECT_EQ(CaretX(), 4 + 11 * kAdvance);
+    EXPECT_EQ(LastDrawn(), "jklmnopqrst");
+}
+
+TEST_F(EditTest, ArrowsMoveTheCaretAndScrollAtTheEdges) {
+    Type("abcdefghijklmnop");
+    Key(kHome);
+    Key(kRight, 11);
+    EXPECT_EQ(edit->caret, 11);
+    EXPECT_EQ(edit->firstVisible, 0) << "the test comes before the move";
+    Key(kRight);
+    EXPECT_EQ(edit->caret, 12);
+    EXPECT_EQ(edit->firstVisible, 1);
+    Key(kRight, 10);
+    EXPECT_EQ(edit->caret, 16);
+    Key(kLeft, 15);
+    EXPECT_EQ(edit->caret, 1);
+    EXPECT_EQ(edit->firstVisible, 1);
+    Key(kLeft);
+    EXPECT_EQ(edit->caret, 0);
+    EXPECT_EQ(edit->firstVisible, 0) << "scrolled back at the first shown character";
+    Key(kLeft);
+    EXPECT_EQ(edit->caret, 0);
+}
+
+TEST_F(EditTest, BackspaceAndDeleteRemoveAroundTheCaret) {
+    Key(kBackspace);
+    screen.OnChar(kBackspace, 0);
+    EXPECT_TRUE(edit->text.empty());
+
+    Type("abcd");
+    screen.OnChar(kBackspace, 0);
+    EXPECT_EQ(edit->text, "abc");
+    EXPECT_EQ(edit->caret, 3);
+    Key(kDelete);
+    EXPECT_EQ(edit->text, "abc") << "nothing after the caret";
+
+    Key(kLeft, 2);
+    const int caretX = CaretX();
+    Key(kDelete);
+    EXPECT_EQ(edit->text, "ac");
+    EXPECT_EQ(edit->caret, 1);
+    EXPECT_EQ(CaretX(), caretX) << "the caret layer stays";
+    Key(kHome);
+    screen.OnChar(kBackspace, 0);
+    EXPECT_EQ(edit->text, "ac");
+}
+
+TEST_F(EditTest, BackspaceOnAScrolledTextKeepsTheCaretInView) {
+    Type("abcdefghijklmnopqrst");
+    screen.OnChar(kBackspace, 0);
+    EXPECT_EQ(edit->caret, 19);
+    EXPECT_EQ(edit->firstVisible, 8);
+}
+
+TEST_F(EditTest, PastedTextIsTypedCharacterByCharacter) {
+    Type("<>");
+    Key(kLeft);
+    window.SetClipboard("abc");
+    screen.OnKeyDown('V', 2);
+    EXPECT_EQ(edit->text, "<abc>");
+    EXPECT_EQ(edit->caret, 4);
+
+    edit->maxLength = 255;
+    window.SetClipboard(std::string(150, 'z'));
+    screen.OnKeyDown(0x2D, 1);
+    EXPECT_EQ(edit->text.size(), 5u + 99u);
+}
+
+TEST_F(EditTest, TheCaretBlinksOnASharedClock) {
+    const int textColor = edit->style.textColor;
+    const int backColor = edit->style.backColor;
+    ASSERT_EQ(edit->caretLayer->fillColor, textColor);
+    for (int tick = 0; tick < 10; ++tick)
+        edit->Tick(30);
+    EXPECT_EQ(edit->caretLayer->fillColor, textColor) << "300 ms is not more than 300";
+    edit->drawnRecord.wasVisible = true;
+    edit->Tick(30);
+    EXPECT_EQ(edit->caretLayer->fillColor, backColor);
+    EXPECT_EQ(edit->caretLayer->PixelAt(0, 0), backColor);
+    EXPECT_EQ(edit->caretLayer->colorKey, backColor) << "fully transparent in this phase";
+    EXPECT_FALSE(edit->drawnRecord.wasVisible);
+    EXPECT_EQ(g_caretBlinkTime, 0);
+
+    OClipEdit other;
+    for (int tick = 0; tick < 6; ++tick) {
+        edit->Tick(30);
+        other.Tick(30);
+    }
+    EXPECT_EQ(edit->caretLayer->fillColor, textColor) << "two fields feed one clock";
+}
+
+TEST_F(EditTest, FocusShowsTheCaretAtTheStartWithoutRedrawingTheText) {
+    Type("abcdefghijklmnopqrst");
+    const std::size_t draws = window.fake.fonts.drawn().size();
+    edit->OnLButtonDown(25, 35);
+    EXPECT_EQ(edit->caret, 0);
+    EXPECT_EQ(edit->firstVisible, 0);
+    EXPECT_EQ(CaretX(), 4);
+    EXPECT_EQ(window.fake.fonts.drawn().size(), draws);
+    EXPECT_EQ(edit->layers.size(), 3u);
+
+    screen.OnLButtonDown(250, 90);
+    EXPECT_FALSE(edit->focused);
+    EXPECT_EQ(edit->layers.size(), 2u);
+    screen.OnKeyDown(kEnd, 0);
+    EXPECT_EQ(edit->caret, 0) << "keys reach focused fields only";
+}
+
+TEST_F(EditTest, PointerLooksAndClicksNeverFireTheScreen) {
+    edit->OnMouseMove(30, 35, false);
+    EXPECT_EQ(edit->currentState, 2);
+    edit->OnMouseMove(30, 35, true);
+    EXPECT_EQ(edit->currentState, 0) << "no highlight while the button is held";
+    EXPECT_TRUE(edit->OnLButtonDown(120, 50)) << "edges inclusive";
+    EXPECT_EQ(edit->currentState, 1);
+    EXPECT_FALSE(edit->pressed);
+    edit->pixelHitTest = true;
+    EXPECT_TRUE(edit->OnLButtonUp(30, 35)) << "never the pixel test";
+    edit->visible = false;
+    EXPECT_FALSE(edit->OnMouseMove(30, 35, false));
+}
+
+} // namespace
