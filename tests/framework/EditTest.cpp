@@ -239,4 +239,35 @@ TEST_F(EditTest, PointerLooksAndClicksNeverFireTheScreen) {
     EXPECT_FALSE(edit->OnMouseMove(30, 35, false));
 }
 
+TEST_F(EditTest, TabFromTheFieldHighlightsTheNextButtonWithoutFocusingIt) {
+    auto button = fixtures::MakeStateClip<OClipButton>({1, 1, 1}, 30, 20);
+    OClipButton* next = button.release();
+    screen.AddControl(next);
+    screen.OnKeyDown(9, 0);
+    EXPECT_FALSE(edit->focused);
+    EXPECT_EQ(edit->layers.size(), 2u) << "the caret is gone";
+    EXPECT_EQ(next->currentState, ButtonState::Highlighted);
+    EXPECT_FALSE(next->focused);
+    screen.OnKeyDown(9, 0);
+    EXPECT_FALSE(edit->focused) << "nothing holds the focus any more";
+}
+
+TEST_F(EditTest, TypedTextReachesTheScreenInTheDirtyRedraw) {
+    screen.drawMode = DrawMode::Dirty;
+    screen.backgroundColor = 0x0000FF;
+    screen.ShowModal(nullptr);
+    screen.Tick(30);
+    // The headless font draws a character as a box of the text colour inside
+    // its cell; the field's picture is state 0's colour.
+    const int textX = 20 + 4 + 3;
+    const int textY = 30 + 2 + 6;
+    const int picture = screen.backBuffer->PixelAt(textX, textY);
+    Type("W");
+    screen.Tick(30);
+    EXPECT_EQ(screen.backBuffer->PixelAt(textX, textY), edit->style.textColor);
+    screen.OnChar(kBackspace, 0);
+    screen.Tick(30);
+    EXPECT_EQ(screen.backBuffer->PixelAt(textX, textY), picture);
+}
+
 } // namespace
