@@ -16,6 +16,7 @@
 
 #include "platform/Codepage.h"
 #include "platform/Shell.h"
+#include "platform/sdl/LeakSuppressions.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -325,7 +326,7 @@ std::unique_ptr<Fonts> makeFreeTypeFonts() {
 
 } // namespace platform
 
-// fontconfig keeps allocations of its own configuration that it frees only in
-// FcFini, which must not run while any font may still be used; the leak
-// checker of sanitizer builds is told so. Other builds never call this.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Sanitizer builds: see LeakSuppressions.h.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+    return platform::ThirdPartyLeaks;
+}

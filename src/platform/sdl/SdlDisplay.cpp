@@ -12,7 +12,9 @@
 #include "platform/Codepage.h"
 #include "platform/Frame.h"
 #include "platform/Keys.h"
+#include "platform/sdl/LeakSuppressions.h"
 #include "platform/sdl/SdlKeys.h"
+#include "platform/sdl/X11Desktop.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -40,6 +42,7 @@ public:
             return true;
         }
         SDL_SetMainReady();
+        className_ = className;
         SDL_SetHint(SDL_HINT_APP_NAME, className.c_str());
         // Placement and the drag need X11; its default priority lets
         // SDL_VIDEODRIVER in the environment choose another (tests pick dummy).
@@ -80,6 +83,7 @@ public:
         frame_ = std::make_unique<Frame>(
             FrameWidth, FrameHeight, static_cast<std::uint32_t>(style.backgroundColor) & 0xFFFFFF);
         SDL_GetWindowPosition(window_, &position_.x, &position_.y);
+        setX11WindowClass(window_, className_);
         SDL_StartTextInput();
         return true;
     }
@@ -100,6 +104,7 @@ public:
         frame_.reset();
         pending_.clear();
         fullScreen_ = false;
+        coveredByWindow_ = false;
     }
 
     Size clientSize() override {
@@ -158,7 +163,7 @@ public:
             return true;
         }
         if (on) {
-            if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0 ||
+            if (!coverDisplay() ||
                 SDL_RenderSetLogicalSize(renderer_, FrameWidth, FrameHeight) != 0) {
                 leaveFullScreen();
                 return false;
@@ -279,8 +284,28 @@ public:
     }
 
 private:
+    // Desktop full screen where a window manager grants it; without one
+    // nobody answers that request, so the borderless window covers the
+    // display itself (the window's stored rectangle puts it back).
+    bool coverDisplay() {
+        coveredByWindow_ = !hasWindowManager(window_);
+        if (!coveredByWindow_) {
+            return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+        }
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds) != 0) {
+            return false;
+        }
+        SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+        SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        return true;
+    }
+
     void leaveFullScreen() {
-        SDL_SetWindowFullscreen(window_, 0);
+        if (!coveredByWindow_) {
+            SDL_SetWindowFullscreen(window_, 0);
+        }
+        coveredByWindow_ = false;
         SDL_RenderSetLogicalSize(renderer_, 0, 0);
         fullScreen_ = false;
     }
@@ -414,7 +439,9 @@ private:
     SDL_Texture* texture_ = nullptr;
     std::unique_ptr<Frame> frame_;
     Point position_;
+    std::string className_;
     bool fullScreen_ = false;
+    bool coveredByWindow_ = false;
     bool redrawAll_ = true;
     std::deque<Event> pending_;
 };
@@ -426,3 +453,8 @@ std::unique_ptr<Display> makeSdlDisplay() {
 }
 
 } // namespace platform
+
+// Sanitizer builds: see LeakSuppressions.h.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+    return platform::ThirdPartyLeaks;
+}

@@ -1,0 +1,71 @@
+// The two X11 details the SDL backend needs and SDL does not offer: naming
+// the window's class, and finding out whether a window manager is running.
+
+#include "platform/sdl/X11Desktop.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+bool x11Of(SDL_Window* window, Display*& display, Window& id) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || !SDL_GetWindowWMInfo(window, &info) ||
+        info.subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    display = info.info.x11.display;
+    id = info.info.x11.window;
+    return true;
+}
+
+} // namespace
+
+void setX11WindowClass(SDL_Window* window, const std::string& className) {
+    Display* display = nullptr;
+    Window id = 0;
+    if (!x11Of(window, display, id)) {
+        return;
+    }
+    std::vector<char> name(className.begin(), className.end());
+    name.push_back('\0');
+    XClassHint hint{};
+    hint.res_name = name.data();
+    hint.res_class = name.data();
+    XSetClassHint(display, id, &hint);
+    XFlush(display);
+}
+
+bool hasWindowManager(SDL_Window* window) {
+    Display* display = nullptr;
+    Window id = 0;
+    if (!x11Of(window, display, id)) {
+        return true;
+    }
+    // A compliant window manager names its check window on the root.
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) {
+        return false;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const bool found =
+        XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW,
+                           &type, &format, &count, &after, &data) == Success &&
+        type == XA_WINDOW && count == 1;
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return found;
+}
+
+} // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <SDL.h>
+#include <string>
+
+namespace platform {
+
+// What SDL does not tell about an X11 desktop. On other video drivers these
+// do nothing and report a window manager.
+
+// Names the window's class (WM_CLASS) for the desktop.
+void setX11WindowClass(SDL_Window* window, const std::string& className);
+
+// Whether a window manager runs: without one nobody answers SDL's request
+// for full screen, and the window must cover the screen by itself.
+bool hasWindowManager(SDL_Window* window);
+
+} // namespace platform

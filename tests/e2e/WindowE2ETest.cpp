@@ -1,0 +1,321 @@
+// The real window on a private X server: what the user sees and what the
+// game's handlers hear when keys and clicks come from the X server.
+
+#include "XvfbSupport.h"
+#include "framework/OBitmap.h"
+#include "framework/OWindow.h"
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+constexpr int ScreenWidth = 1280;
+constexpr int ScreenHeight = 1024;
+
+std::uint32_t patternAt(int x, int y) {
+    return static_cast<std::uint32_t>(((x * 7) & 0xFF) << 16 | ((y * 5) & 0xFF) << 8 |
+                                      ((x + y) & 0xFF));
+}
+
+// The game's window, showing a test picture, recording its input, and taking
+// work from the test's driver thread at its ticks.
+class DrivenWindow : public OWindow {
+public:
+    DrivenWindow() {
+        backgroundColor = 0;
+        noCaption = true;
+        noResizeFrame = true;
+        SetFramePeriod(30);
+        for (int y = 0; y < 600; ++y) {
+            for (int x = 0; x < 800; ++x) {
+                const std::uint32_t color = patternAt(x, y);
+                std::uint8_t* pixel = picture_.Row(y) + x * 3;
+                pixel[0] = static_cast<std::uint8_t>(color);
+                pixel[1] = static_cast<std::uint8_t>(color >> 8);
+                pixel[2] = static_cast<std::uint8_t>(color >> 16);
+            }
+        }
+    }
+
+    // Runs the work on the window's thread at its next tick and returns
+    // once it has run.
+    void onWindowThread(std::function<void()> work) {
+        std::atomic<bool> done{false};
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            work_.push_back([&] {
+                work();
+                done = true;
+            });
+        }
+        ASSERT_TRUE(xvfb::waitFor([&] { return done.load(); }));
+    }
+
+    std::size_t mark() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return calls_.size();
+    }
+
+    std::vector<std::string> callsSince(std::size_t mark) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return {calls_.begin() + static_cast<std::ptrdiff_t>(std::min(mark, calls_.size())),
+                calls_.end()};
+    }
+
+    // Waits until the calls since the mark are exactly the expected ones.
+    void expectCalls(std::size_t mark, const std::vector<std::string>& expected) {
+        const bool arrived =
+            xvfb::waitFor([&] { return callsSince(mark).size() >= expected.size(); });
+        EXPECT_TRUE(arrived) << "calls so far: " << testing::PrintToString(callsSince(mark));
+        EXPECT_EQ(callsSince(mark), expected);
+    }
+
+    // Waits until the last call is the expected one, whatever came before.
+    void expectLastCall(const std::string& expected) {
+        const bool arrived = xvfb::waitFor([&] {
+            const std::vector<std::string> calls = callsSince(0);
+            return !calls.empty() && calls.back() == expected;
+        });
+        EXPECT_TRUE(arrived) << "calls so far: " << testing::PrintToString(callsSince(0));
+    }
+
+    int destroyed = 0;
+
+private:
+    bool OnCreate() override {
+        int screenWidth = 0;
+        int screenHeight = 0;
+        GetScreenSize(&screenWidth, &screenHeight);
+        SetPosition((screenWidth - 800) / 2, (screenHeight - 600) / 2, 800, 600);
+        return true;
+    }
+    void OnDestroy() override { ++destroyed; }
+    void OnPaint() override { BlitBitmap(&picture_, 0, 0, nullptr); }
+    void OnTick(int) override {
+        std::deque<std::function<void()>> work;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            work.swap(work_);
+        }
+        for (auto& item : work) {
+            item();
+        }
+    }
+    void OnMouseMove(int x, int y) override { record("MouseMove", x, y); }
+    void OnLButtonDown(int x, int y) override { record("LButtonDown", x, y); }
+    void OnRButtonDown(int x, int y) override { record("RButtonDown", x, y); }
+    void OnLButtonUp(int x, int y) override { record("LButtonUp", x, y); }
+    void OnRButtonUp(int x, int y) override { record("RButtonUp", x, y); }
+    void OnLButtonDblClk(int x, int y) override { record("LButtonDblClk", x, y); }
+    void OnKeyDown(int vk, int modifiers) override { record("KeyDown", vk, modifiers); }
+    void OnKeyUp(int vk, int modifiers) override { record("KeyUp", vk, modifiers); }
+    void OnChar(int ch, int modifiers) override { record("Char", ch, modifiers); }
+
+    void record(const char* name, int a, int b) {
+        std::ostringstream line;
+        line << name << ' ' << a << ' ' << b;
+        std::lock_guard<std::mutex> lock(mutex_);
+        calls_.push_back(line.str());
+    }
+
+    OBitmap picture_{800, 600, nullptr};
+    std::mutex mutex_;
+    std::vector<std::string> calls_;
+    std::deque<std::function<void()>> work_;
+};
+
+class WindowE2E : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(xvfb::useFixtureDisplay(error)) << error;
+        // The pointer starts away from the window, so the window hears of it
+        // only when the test moves it.
+        ASSERT_TRUE(xvfb::xdotool({"mousemove", "0", "0"}));
+        ASSERT_TRUE(window.Create("Lumavale", "OMainWindow", 800, 600, OWindow::ShowNormal));
+        window.ShowAndUpdate();
+    }
+
+    // Runs the frame loop while the driver acts as the user; the driver
+    // closes the window when done (or the test fails with it open).
+    int runWith(const std::function<void()>& driver) {
+        std::thread user([&] {
+            driver();
+            window.onWindowThread([&] {
+                window.closeConfirmed = true;
+                window.Close();
+            });
+        });
+        const int code = window.Run();
+        user.join();
+        return code;
+    }
+
+    // The window, once the X server shows it at the given place and size.
+    std::optional<xvfb::WindowInfo> shownAt(int x, int y, int width, int height) {
+        std::optional<xvfb::WindowInfo> info;
+        xvfb::waitFor([&] {
+            info = xvfb::findWindow("Lumavale");
+            return info && info->x == x && info->y == y && info->width == width &&
+                   info->height == height;
+        });
+        return info;
+    }
+
+    bool screenShowsPattern(int left, int top) {
+        return xvfb::waitFor([&] {
+            const std::vector<std::uint32_t> shot = xvfb::screenshot(left, top, 800, 600);
+            if (shot.size() != 800u * 600u) {
+                return false;
+            }
+            for (int y = 0; y < 600; ++y) {
+                for (int x = 0; x < 800; ++x) {
+                    if (shot[static_cast<std::size_t>(y) * 800 + x] != patternAt(x, y)) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        });
+    }
+
+    DrivenWindow window;
+    const int left = (ScreenWidth - 800) / 2;
+    const int top = (ScreenHeight - 600) / 2;
+};
+
+TEST_F(WindowE2E, TheBorderlessWindowShowsThePresentedPicturePixelForPixel) {
+    const int code = runWith([&] {
+        const auto info = shownAt(left, top, 800, 600);
+        ASSERT_TRUE(info) << "no 800 x 600 window titled Lumavale at the centre";
+        EXPECT_TRUE(info->undecorated);
+        EXPECT_EQ(info->wmClass, "OMainWindow");
+        EXPECT_TRUE(screenShowsPattern(left, top));
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(window.destroyed, 1);
+}
+
+TEST_F(WindowE2E, AltF4ClosesTheWindow) {
+    std::thread user([&] {
+        ASSERT_TRUE(shownAt(left, top, 800, 600));
+        xvfb::xdotool({"mousemove", std::to_string(left + 400), std::to_string(top + 300)});
+        xvfb::xdotool({"key", "alt+F4"});
+    });
+    EXPECT_EQ(window.Run(), 0);
+    user.join();
+    EXPECT_EQ(window.destroyed, 1);
+    EXPECT_TRUE(xvfb::waitFor([] { return !xvfb::findWindow("Lumavale"); }));
+}
+
+TEST_F(WindowE2E, ClicksReachTheHandlersInClientPixels) {
+    runWith([&] {
+        ASSERT_TRUE(shownAt(left, top, 800, 600));
+        std::size_t mark = window.mark();
+        xvfb::xdotool({"mousemove", std::to_string(left + 100), std::to_string(top + 200)});
+        window.expectCalls(mark, {"MouseMove 100 200"});
+
+        mark = window.mark();
+        xvfb::xdotool({"click", "1"});
+        xvfb::xdotool({"click", "3"});
+        window.expectCalls(mark, {"LButtonDown 100 200", "LButtonUp 100 200", "RButtonDown 100 200",
+                                  "RButtonUp 100 200"});
+
+        mark = window.mark();
+        xvfb::xdotool({"mousemove", std::to_string(left + 300), std::to_string(top + 5)});
+        xvfb::xdotool({"click", "--repeat", "2", "--delay", "100", "1"});
+        window.expectCalls(mark, {"MouseMove 300 5", "LButtonDown 300 5", "LButtonUp 300 5",
+                                  "LButtonDblClk 300 5", "LButtonUp 300 5"});
+    });
+}
+
+TEST_F(WindowE2E, KeysAndCharactersReachTheHandlersWithTheirNumbers) {
+    runWith([&] {
+        ASSERT_TRUE(shownAt(left, top, 800, 600));
+        // Without a window manager the keyboard follows the pointer.
+        const std::size_t start = window.mark();
+        xvfb::xdotool({"mousemove", std::to_string(left + 401), std::to_string(top + 302)});
+        window.expectCalls(start, {"MouseMove 401 302"});
+
+        struct Case {
+            std::vector<std::string> xdotool;
+            std::vector<std::string> calls;
+        };
+        const Case cases[] = {
+            {{"key", "BackSpace"}, {"KeyDown 8 0", "Char 8 0", "KeyUp 8 0"}},
+            {{"key", "Return"}, {"KeyDown 13 0", "Char 13 0", "KeyUp 13 0"}},
+            {{"key", "Escape"}, {"KeyDown 27 0", "Char 27 0", "KeyUp 27 0"}},
+            {{"key", "Tab"}, {"KeyDown 9 0", "Char 9 0", "KeyUp 9 0"}},
+            {{"key", "a"}, {"KeyDown 65 0", "Char 97 0", "KeyUp 65 0"}},
+            // xdotool lets go of the modifier first.
+            {{"key", "shift+a"},
+             {"KeyDown 16 1", "KeyDown 65 1", "Char 65 1", "KeyUp 16 0", "KeyUp 65 0"}},
+            {{"key", "alt"}, {"KeyDown 18 4", "KeyUp 18 0"}},
+            {{"key", "alt+v"}, {"KeyDown 18 4", "KeyUp 18 0", "KeyUp 86 0"}},
+            {{"key", "F2"}, {"KeyDown 113 0", "KeyUp 113 0"}},
+            {{"key", "F10"}, {}},
+            {{"key", "shift+Insert"}, {"KeyDown 16 1", "KeyDown 45 1", "KeyUp 16 0", "KeyUp 45 0"}},
+            {{"key", "ctrl+v"}, {"KeyDown 17 2", "KeyDown 86 2", "KeyUp 17 0", "KeyUp 86 0"}},
+            {{"key", "Page_Down"}, {"KeyDown 34 0", "KeyUp 34 0"}},
+            {{"type", "\xC3\xA9"}, {"Char -23 0"}},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::PrintToString(c.xdotool));
+            const std::size_t mark = window.mark();
+            ASSERT_TRUE(xvfb::xdotool(c.xdotool));
+            // A key that reaches nobody is followed by one that does, so the
+            // test knows the first has been handled.
+            xvfb::xdotool({"key", "Home"});
+            std::vector<std::string> expected = c.calls;
+            expected.push_back("KeyDown 36 0");
+            expected.push_back("KeyUp 36 0");
+            window.expectCalls(mark, expected);
+        }
+    });
+}
+
+TEST_F(WindowE2E, FullScreenScalesTheFrameAndKeepsMouseCoordinatesInFramePixels) {
+    runWith([&] {
+        ASSERT_TRUE(shownAt(left, top, 800, 600));
+        bool entered = false;
+        window.onWindowThread([&] { entered = window.EnterFullScreen(); });
+        ASSERT_TRUE(entered);
+        ASSERT_TRUE(shownAt(0, 0, ScreenWidth, ScreenHeight)) << "the window covers the screen";
+
+        // 1280 × 1024 shows the frame 1.6 times as large, 32 pixels from the top.
+        // The window now lies under the pointer, which it may hear of first.
+        xvfb::xdotool({"mousemove", "600", "400"});
+        window.expectLastCall("MouseMove 375 230");
+        std::size_t mark = window.mark();
+        xvfb::xdotool({"mousemove", "640", "512"});
+        window.expectCalls(mark, {"MouseMove 400 300"});
+        int x = 0;
+        int y = 0;
+        window.onWindowThread([&] { window.GetCursorPos(&x, &y); });
+        EXPECT_EQ(x, 400);
+        EXPECT_EQ(y, 300);
+
+        mark = window.mark();
+        xvfb::xdotool({"mousemove", "1278", "990"});
+        xvfb::xdotool({"click", "1"});
+        window.expectCalls(mark, {"MouseMove 798 598", "LButtonDown 798 598", "LButtonUp 798 598"});
+        EXPECT_TRUE(xvfb::waitFor([] {
+            return xvfb::screenshot(0, 0, 1, 1) == std::vector<std::uint32_t>{0};
+        })) << "the bar above the frame is black";
+
+        window.onWindowThread([&] { window.LeaveFullScreen(); });
+        ASSERT_TRUE(shownAt(left, top, 800, 600)) << "back at the stored rectangle";
+        EXPECT_TRUE(screenShowsPattern(left, top));
+        mark = window.mark();
+        xvfb::xdotool({"mousemove", std::to_string(left + 10), std::to_string(top + 20)});
+        window.expectCalls(mark, {"MouseMove 10 20"});
+    });
+}
+
+} // namespace

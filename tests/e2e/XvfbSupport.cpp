@@ -1,0 +1,175 @@
+#include "XvfbSupport.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+
+namespace xvfb {
+
+namespace {
+
+struct DisplayCloser {
+    void operator()(Display* display) const { XCloseDisplay(display); }
+};
+using DisplayHandle = std::unique_ptr<Display, DisplayCloser>;
+
+DisplayHandle openDisplay() {
+    return DisplayHandle(XOpenDisplay(nullptr));
+}
+
+std::string titleOf(Display* display, Window window) {
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) == 0 || name == nullptr) {
+        return {};
+    }
+    std::string title = name;
+    XFree(name);
+    return title;
+}
+
+bool undecorated(Display* display, Window window) {
+    const Atom hints = XInternAtom(display, "_MOTIF_WM_HINTS", True);
+    if (hints == None) {
+        return false;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, hints, 0, 5, False, AnyPropertyType, &type, &format,
+                           &count, &after, &data) != Success ||
+        data == nullptr) {
+        return false;
+    }
+    // flags, functions, decorations, input mode, status: decorations are
+    // asked for (flag 2) and none are wanted.
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    const bool none = count >= 3 && (values[0] & 2) != 0 && values[2] == 0;
+    XFree(data);
+    return none;
+}
+
+} // namespace
+
+bool useFixtureDisplay(std::string& error) {
+    std::ifstream file(std::string(LUMAVALE_XVFB_STATE) + "/display");
+    std::string number;
+    if (!(file >> number)) {
+        error = "the Xvfb fixture has not started (no " LUMAVALE_XVFB_STATE "/display)";
+        return false;
+    }
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    DisplayHandle display = openDisplay();
+    if (!display) {
+        error = "cannot open display :" + number;
+        return false;
+    }
+    // SDL asks for no decorations only when the server knows the atom of
+    // that request, which a bare server learns from its first window manager.
+    XInternAtom(display.get(), "_MOTIF_WM_HINTS", False);
+    XSync(display.get(), False);
+    return true;
+}
+
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds deadline) {
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+bool xdotool(const std::vector<std::string>& arguments) {
+    std::vector<std::string> words{"xdotool"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) != 0) {
+        return false;
+    }
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::optional<WindowInfo> findWindow(const std::string& title) {
+    DisplayHandle display = openDisplay();
+    if (!display) {
+        return std::nullopt;
+    }
+    Window root = DefaultRootWindow(display.get());
+    Window rootReturn = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display.get(), root, &rootReturn, &parent, &children, &count) == 0) {
+        return std::nullopt;
+    }
+    std::optional<WindowInfo> found;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display.get(), children[i], &attributes) == 0 ||
+            attributes.map_state != IsViewable || titleOf(display.get(), children[i]) != title) {
+            continue;
+        }
+        WindowInfo info;
+        info.id = children[i];
+        Window child = 0;
+        XTranslateCoordinates(display.get(), children[i], root, 0, 0, &info.x, &info.y, &child);
+        info.width = attributes.width;
+        info.height = attributes.height;
+        XClassHint hint{};
+        if (XGetClassHint(display.get(), children[i], &hint) != 0) {
+            info.wmClass = hint.res_class != nullptr ? hint.res_class : "";
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+        info.undecorated = undecorated(display.get(), children[i]);
+        found = info;
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
+std::vector<std::uint32_t> screenshot(int x, int y, int width, int height) {
+    DisplayHandle display = openDisplay();
+    if (!display) {
+        return {};
+    }
+    XImage* image =
+        XGetImage(display.get(), DefaultRootWindow(display.get()), x, y,
+                  static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (image == nullptr) {
+        return {};
+    }
+    std::vector<std::uint32_t> pixels;
+    pixels.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, column, row)) & 0xFFFFFF);
+        }
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
+} // namespace xvfb
