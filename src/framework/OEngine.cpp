@@ -93,6 +93,7 @@ void OEngine::RemoveClip(OClip* clip, bool destroy) {
 }
 
 void OEngine::RemoveControl(OClip* control, bool destroy) {
+    // Erased before the removal may delete it.
     EraseControl(control);
     RemoveClip(control, destroy);
 }

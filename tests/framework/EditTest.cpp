@@ -1,9 +1,11 @@
 #include "ClipFixtures.h"
 #include "EngineFixtures.h"
+#include "framework/ClipArchiveWriter.h"
 #include "framework/OClipEdit.h"
 #include "framework/OEngine.h"
 #include "framework/TextStyle.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -268,6 +270,39 @@ TEST_F(EditTest, TypedTextReachesTheScreenInTheDirtyRedraw) {
     screen.OnChar(kBackspace, 0);
     screen.Tick(30);
     EXPECT_EQ(screen.backBuffer->PixelAt(textX, textY), picture);
+}
+
+TEST(EditLoad, TheTextAreaFillsTheLoadedPictureAndTheTextLayerStays) {
+    fixtures::TestWindow window;
+    ClipArchiveSpec spec;
+    ClipPicture frame;
+    frame.width = 90;
+    frame.height = 24;
+    frame.pixels.assign(90 * 24 * 3, 0x80);
+    spec.pictures = {frame};
+    spec.blocks = {{ClipFrame{0}}, {ClipFrame{0}}, {ClipFrame{0}}};
+    std::string error;
+    ASSERT_TRUE(SaveClipArchive(spec, "edit.clp", error)) << error;
+
+    OClipEdit edit;
+    ASSERT_TRUE(edit.Load("edit.clp"));
+    EXPECT_EQ(edit.stateCount, 3);
+    EXPECT_EQ(edit.areaRight, 90);
+    EXPECT_EQ(edit.areaBottom, 24);
+    ASSERT_EQ(edit.layers.size(), 2u);
+    EXPECT_EQ(edit.layers[1], edit.textLayer.get());
+
+    OClipEdit missing;
+    EXPECT_FALSE(missing.Load("no-such.clp"));
+    EXPECT_EQ(missing.areaRight, 0);
+    ASSERT_EQ(missing.layers.size(), 2u) << "the text layer even when the load failed";
+    EXPECT_EQ(missing.layers[1], missing.textLayer.get());
+
+    OClipEdit copy;
+    copy.CopyFrom(&edit, 0);
+    EXPECT_EQ(copy.areaRight, 90);
+    EXPECT_EQ(copy.layers, (std::vector<OBitmap*>{copy.layers[0], copy.textLayer.get()}));
+    std::remove("edit.clp");
 }
 
 } // namespace
