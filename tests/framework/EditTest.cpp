@@ -30,6 +30,10 @@ protected:
 
     void SetUp() override {
         ResetCaretBlinkTime();
+        // Other drawers leave their own style behind in the shared one.
+        g_textStyle.textColor = 0x000000;
+        g_textStyle.backColor = 0xFFFFFF;
+        g_textStyle.flags = 0;
         g_textStyle.sizePt = 10;
         auto frame = fixtures::MakeStateClip({1, 1, 1}, 100, 20);
         edit = new OClipEdit();
