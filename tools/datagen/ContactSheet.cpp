@@ -17,10 +17,6 @@ void Paint(const Canvas& sheet, const ArtImage& image, double x, double y, doubl
     sheet.Draw(image, x, y, scale);
 }
 
-double ScaleFor(const ArtImage& image) {
-    return image.width > 420 ? 0.5 : 1.0;
-}
-
 struct CardSize {
     int width;
     int height;
@@ -34,9 +30,8 @@ CardSize MeasureCard(const ArtClip& clip) {
     for (const auto& block : clip.blocks) {
         for (const ArtFrame& frame : block) {
             const ArtImage& image = clip.images.at(static_cast<std::size_t>(frame.image));
-            const double scale = ScaleFor(image);
-            width += static_cast<int>(image.width * scale) + 3;
-            height = std::max(height, static_cast<int>(image.height * scale));
+            width += image.width + 3;
+            height = std::max(height, image.height);
         }
         width += 8;
     }
@@ -50,10 +45,9 @@ void DrawCard(const Canvas& sheet, const ArtClip& clip, int left, int top) {
     for (const auto& block : clip.blocks) {
         for (const ArtFrame& frame : block) {
             const ArtImage& image = clip.images.at(static_cast<std::size_t>(frame.image));
-            const double scale = ScaleFor(image);
-            const int w = static_cast<int>(image.width * scale);
-            const int h = static_cast<int>(image.height * scale);
-            Paint(sheet, image, x + frame.offsetX * scale, top + 18 + frame.offsetY * scale, scale);
+            const int w = image.width;
+            const int h = image.height;
+            Paint(sheet, image, x + frame.offsetX, top + 18 + frame.offsetY, 1.0);
             if (frame.action == kStop) {
                 cairo_rectangle(sheet.cr(), x, top + 20 + h, w, 2);
                 sheet.SetColour(Colour::Rgb(0xFF5050));

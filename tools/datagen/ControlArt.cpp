@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace datagen {
 namespace {
@@ -94,9 +95,12 @@ LabelPainter TextLabel(const std::string& text, double size) {
     };
 }
 
-// Icons drawn with strokes, centred in the button.
-LabelPainter Icon(const std::function<void(cairo_t*, double s)>& path, double width = 2.4) {
-    return [path, width](const Canvas& canvas, const Colour& ink, double dx, double dy) {
+// Icons drawn with strokes, centred in the button; a tint replaces the
+// label colour of the look.
+LabelPainter Icon(const std::function<void(cairo_t*, double s)>& path, double width = 2.4,
+                  std::optional<Colour> tint = std::nullopt) {
+    return [path, width, tint](const Canvas& canvas, const Colour& label, double dx, double dy) {
+        const Colour ink = tint ? *tint : label;
         cairo_t* cr = canvas.cr();
         cairo_save(cr);
         cairo_translate(cr, canvas.width() / 2.0 + dx, canvas.height() / 2.0 + dy);
@@ -359,10 +363,9 @@ ArtClip MakeButtonClip(int number) {
     case 11:
         return SpareButton(number);
     case 12:
-        return ButtonClip(path, 80, 32, Body::Pill, IconWithText(TickPath, look::kGlow, "OK"));
+        return ButtonClip(path, 80, 32, Body::Pill, Icon(TickPath, 3.4, look::kGlow.Lighter(0.3)));
     case 13:
-        return ButtonClip(path, 80, 32, Body::Pill,
-                          IconWithText(CrossPath, Colour::Rgb(0xFF6A5A), "No"));
+        return ButtonClip(path, 80, 32, Body::Pill, Icon(CrossPath, 3.4, Colour::Rgb(0xFF7A68)));
     case 14:
         return ButtonClip(path, 80, 32, Body::Pill, TextLabel("Clear", 14));
     case 15:

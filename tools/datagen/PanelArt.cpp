@@ -89,24 +89,27 @@ void SparePanel(const Canvas& canvas) {
     look::PanelBackground(canvas);
 }
 
-// The four kinds, drawn as small boards with their move.
-void KindPictogram(const Canvas& canvas, const PieceGallery& gallery, int kind, double top) {
+// The four kinds, drawn as small boards with their move around the centre
+// (cx, cy), and named below.
+void KindPictogram(const Canvas& canvas, const PieceGallery& gallery, int kind, double cx,
+                   double cy) {
     cairo_t* cr = canvas.cr();
-    const double s = 0.42; // piece scale
+    const double s = 0.5; // piece scale
     const double p = 44 * s;
     auto piece = [&](int n, double x, double y) {
-        canvas.Draw(*gallery.pieces.at(static_cast<std::size_t>(n)), x, y, s);
+        canvas.Draw(*gallery.pieces.at(static_cast<std::size_t>(n)), x - p / 2, y - p / 2, s);
     };
-    auto square = [&](double x, double y) { cairo_rectangle(cr, x - 1.5, y - 1.5, p + 3, p + 3); };
+    auto square = [&](double x, double y) {
+        cairo_rectangle(cr, x - p / 2 - 1.5, y - p / 2 - 1.5, p + 3, p + 3);
+    };
     auto hexagon = [&](double x, double y) {
-        const double cx = x + p / 2, cy = y + p / 2, r = p * 0.62;
+        const double r = p * 0.62;
         for (int i = 0; i < 6; ++i) {
             const double a = M_PI / 3 * i;
-            const double hx = cx + r * std::cos(a), hy = cy + r * std::sin(a);
             if (i == 0)
-                cairo_move_to(cr, hx, hy);
+                cairo_move_to(cr, x + r * std::cos(a), y + r * std::sin(a));
             else
-                cairo_line_to(cr, hx, hy);
+                cairo_line_to(cr, x + r * std::cos(a), y + r * std::sin(a));
         }
         cairo_close_path(cr);
     };
@@ -115,57 +118,57 @@ void KindPictogram(const Canvas& canvas, const PieceGallery& gallery, int kind, 
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
     };
-    auto arrow = [&](double cx, double cy, double r, double from, double to) {
+    auto arrow = [&](double ax, double ay, double r, double from, double to) {
         cairo_new_path(cr);
-        cairo_arc(cr, cx, cy, r, from, to);
+        cairo_arc(cr, ax, ay, r, from, to);
         canvas.SetColour(look::kGold);
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);
-        const double hx = cx + r * std::cos(to), hy = cy + r * std::sin(to);
+        const double hx = ax + r * std::cos(to), hy = ay + r * std::sin(to);
         const double t = to + M_PI / 2;
-        cairo_move_to(cr, hx + 4 * std::cos(t), hy + 4 * std::sin(t));
-        cairo_line_to(cr, hx + 4 * std::cos(t - 2.2), hy + 4 * std::sin(t - 2.2));
-        cairo_line_to(cr, hx + 4 * std::cos(t + 2.2), hy + 4 * std::sin(t + 2.2));
+        cairo_move_to(cr, hx + 5 * std::cos(t), hy + 5 * std::sin(t));
+        cairo_line_to(cr, hx + 5 * std::cos(t - 2.3), hy + 5 * std::sin(t - 2.3));
+        cairo_line_to(cr, hx + 5 * std::cos(t + 2.3), hy + 5 * std::sin(t + 2.3));
         cairo_close_path(cr);
         cairo_fill(cr);
     };
-    const double left = 7;
+    const double h = p / 2 + 1.5; // half a square cell
     switch (kind) {
     case 0: // square board, swap
-        square(left, top + 24);
-        square(left + p + 3, top + 24);
+        square(cx - h, cy);
+        square(cx + h, cy);
         cells();
-        piece(24, left, top + 24);
-        piece(17, left + p + 3, top + 24);
-        arrow(left + p + 1.5, top + 24, p * 0.7, M_PI * 1.15, M_PI * 1.85);
+        piece(24, cx - h, cy);
+        piece(17, cx + h, cy);
+        arrow(cx, cy - 4, p * 0.8, M_PI * 1.18, M_PI * 1.82);
         break;
-    case 1: // hex board, swap
-        hexagon(left, top + 26);
-        hexagon(left + p * 1.05, top + 26 + p / 2);
+    case 1: // hexagonal board, swap
+        hexagon(cx - p * 0.5, cy - p * 0.3);
+        hexagon(cx + p * 0.5, cy + p * 0.3);
         cells();
-        piece(19, left, top + 26);
-        piece(30, left + p * 1.05, top + 26 + p / 2);
-        arrow(left + p, top + 30, p * 0.7, M_PI * 1.15, M_PI * 1.85);
+        piece(19, cx - p * 0.5, cy - p * 0.3);
+        piece(30, cx + p * 0.5, cy + p * 0.3);
+        arrow(cx, cy - 6, p * 0.85, M_PI * 1.1, M_PI * 1.8);
         break;
     case 2: // square board, turn
         for (int i = 0; i < 4; ++i)
-            square(left + (i % 2) * (p + 3), top + 18 + (i / 2) * (p + 3));
+            square(cx + (i % 2 ? h : -h), cy + (i / 2 ? h : -h));
         cells();
-        piece(4, left, top + 18);
-        piece(7, left + p + 3, top + 18);
-        piece(14, left, top + 18 + p + 3);
-        piece(20, left + p + 3, top + 18 + p + 3);
-        arrow(left + p + 1.5, top + 18 + p + 1.5, p * 1.25, -M_PI * 0.95, -M_PI * 0.25);
+        piece(4, cx - h, cy - h);
+        piece(7, cx + h, cy - h);
+        piece(14, cx - h, cy + h);
+        piece(20, cx + h, cy + h);
+        arrow(cx, cy, p * 1.25, -M_PI * 0.92, -M_PI * 0.4);
         break;
-    default: // hex board, turn
-        hexagon(left + p * 0.52, top + 14);
-        hexagon(left, top + 14 + p * 0.9);
-        hexagon(left + p * 1.05, top + 14 + p * 0.9);
+    default: // hexagonal board, turn
+        hexagon(cx, cy - p * 0.55);
+        hexagon(cx - p * 0.52, cy + p * 0.35);
+        hexagon(cx + p * 0.52, cy + p * 0.35);
         cells();
-        piece(3, left + p * 0.52, top + 14);
-        piece(24, left, top + 14 + p * 0.9);
-        piece(19, left + p * 1.05, top + 14 + p * 0.9);
-        arrow(left + p * 1.02, top + 14 + p * 0.95, p * 1.2, -M_PI * 0.9, -M_PI * 0.2);
+        piece(3, cx, cy - p * 0.55);
+        piece(24, cx - p * 0.52, cy + p * 0.35);
+        piece(19, cx + p * 0.52, cy + p * 0.35);
+        arrow(cx, cy, p * 1.3, -M_PI * 0.95, -M_PI * 0.45);
         break;
     }
 }
@@ -218,11 +221,17 @@ void GameBackground(const Canvas& canvas, const PieceGallery& gallery) {
     cairo_rectangle(cr, 2, 14, 56, 583);
     canvas.VerticalGradient(14, 597, look::kPanelTop, look::kPanelBottom);
     cairo_fill(cr);
-    const double tops[] = {20, 150, 295, 455};
+    look::CarvedFrame(canvas, 2, 14, 56, 583, 8);
+    // Each pictogram stands in its click zone, its name above the selector
+    // box (at y 100, 240, 400 and 540).
+    const double centres[] = {58, 192, 344, 492};
+    const double names[] = {89, 228, 387, 528};
+    const char* const moves[] = {"Swap", "Swap", "Turn", "Turn"};
     for (int kind = 0; kind < 4; ++kind) {
-        KindPictogram(canvas, gallery, kind, tops[kind]);
+        KindPictogram(canvas, gallery, kind, 30, centres[kind]);
+        canvas.EmbossedText(moves[kind], 30, names[kind], 11, FontStyle::SansBold, look::kMint);
         if (kind > 0) {
-            cairo_rectangle(cr, 8, tops[kind] - 10, 44, 1);
+            cairo_rectangle(cr, 8, centres[kind] - 62, 44, 1);
             canvas.SetColour(look::kGlow.WithAlpha(0.3));
             cairo_fill(cr);
         }

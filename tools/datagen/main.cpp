@@ -5,6 +5,7 @@
 // Everything is drawn, synthesized and composed here from our own sources;
 // the same sources always give the same bytes.
 
+#include "ArchiveReadBack.h"
 #include "ArtCatalog.h"
 #include "ContactSheet.h"
 #include "DataSetWriter.h"
@@ -39,7 +40,7 @@ int main(int argc, char** argv) {
     writer.WriteConfiguration();
     writer.WriteHelp(clips);
     if (!sheet.empty())
-        WriteContactSheet(clips, sheet);
+        WriteContactSheet(ReadBackArchives(clips, output), sheet);
     if (!showcase.empty())
         WriteShowcase(clips, showcase);
     return 0;
