@@ -97,6 +97,10 @@ TEST(Archives, DigitsRollAndSettleOnTheirDigit) {
                 if (width < 0)
                     width = state->frames[f]->Width();
                 EXPECT_EQ(state->frames[f]->Width(), width) << "digits are spaced by one width";
+                // The score display overlaps its digits: the surround is a
+                // hole wherever the picture is drawn.
+                EXPECT_EQ(state->frames[f]->colorKey, kMagenta);
+                EXPECT_EQ(state->frames[f]->PixelAt(0, 0), kMagenta);
             }
         }
         EXPECT_LE(width, c.widest);
