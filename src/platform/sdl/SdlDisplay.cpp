@@ -4,8 +4,9 @@
 //
 // What it does not do: show more than one window, follow the desktop's
 // double-click time (the window applies its own rule), or change the
-// display's mode (full screen is the desktop's own mode with the frame scaled
-// into it, letterboxed).
+// display's mode: full screen is the desktop's own mode with the frame scaled
+// into it, letterboxed (granted by the window manager, or, where none runs,
+// by the window covering the display itself).
 
 #include "platform/sdl/SdlDisplay.h"
 
@@ -43,7 +44,6 @@ public:
         }
         SDL_SetMainReady();
         className_ = className;
-        SDL_SetHint(SDL_HINT_APP_NAME, className.c_str());
         // Placement and the drag need X11; its default priority lets
         // SDL_VIDEODRIVER in the environment choose another (tests pick dummy).
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland", SDL_HINT_DEFAULT);
@@ -205,33 +205,15 @@ public:
         if (!frame_) {
             return;
         }
-        std::optional<Rect> dirty = frame_->takeDirty();
+        const std::optional<Rect> dirty = frame_->takeDirty();
         if (!dirty && !redrawAll_) {
             return;
         }
-        if (redrawAll_) {
-            dirty = Rect{0, 0, FrameWidth, FrameHeight};
-        }
-        if (dirty) {
-            const SDL_Rect area{dirty->left, dirty->top, dirty->right - dirty->left,
-                                dirty->bottom - dirty->top};
-            const std::uint32_t* first =
-                frame_->pixels() + static_cast<std::size_t>(area.y) * FrameWidth + area.x;
-            SDL_UpdateTexture(texture_, &area, first, FrameWidth * 4);
-        }
+        // After an expose, a move or a lost device the whole frame is shown
+        // again; otherwise only the changed part travels to the texture.
+        upload(redrawAll_ ? Rect{0, 0, FrameWidth, FrameHeight} : *dirty);
         redrawAll_ = false;
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        if (fullScreen_) {
-            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        } else {
-            // The client area shows the frame's top-left part at its own size.
-            const Size client = clientSize();
-            const SDL_Rect shown{0, 0, std::min(client.width, FrameWidth),
-                                 std::min(client.height, FrameHeight)};
-            SDL_RenderCopy(renderer_, texture_, &shown, &shown);
-        }
-        SDL_RenderPresent(renderer_);
+        render();
     }
 
     Point cursorPosition() override {
@@ -284,6 +266,28 @@ public:
     }
 
 private:
+    void upload(const Rect& area) {
+        const SDL_Rect rect{area.left, area.top, area.right - area.left, area.bottom - area.top};
+        const std::uint32_t* first =
+            frame_->pixels() + static_cast<std::size_t>(rect.y) * FrameWidth + rect.x;
+        SDL_UpdateTexture(texture_, &rect, first, FrameWidth * 4);
+    }
+
+    void render() {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        if (fullScreen_) {
+            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        } else {
+            // The client area shows the frame's top-left part at its own size.
+            const Size client = clientSize();
+            const SDL_Rect shown{0, 0, std::min(client.width, FrameWidth),
+                                 std::min(client.height, FrameHeight)};
+            SDL_RenderCopy(renderer_, texture_, &shown, &shown);
+        }
+        SDL_RenderPresent(renderer_);
+    }
+
     // Desktop full screen where a window manager grants it; without one
     // nobody answers that request, so the borderless window covers the
     // display itself (the window's stored rectangle puts it back).
