@@ -181,6 +181,10 @@ int OWindow::GetModifiers() {
     return platform::display().modifiers();
 }
 
+bool OWindow::IsForeground() {
+    return platform::display().isForeground();
+}
+
 bool OWindow::IsLeftButtonDown() {
     return platform::display().leftButtonDown();
 }

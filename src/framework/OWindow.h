@@ -83,6 +83,9 @@ public:
     void GetCursorPos(int* x, int* y);
     void GetScreenSize(int* width, int* height);
     int GetModifiers();
+    // Whether this window is the one the user works in (the desktop's
+    // foreground window).
+    bool IsForeground();
     // Whether the left mouse button is held now, wherever the pointer is (a
     // release outside the window never reaches the handlers).
     bool IsLeftButtonDown();

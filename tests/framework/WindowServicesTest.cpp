@@ -111,7 +111,7 @@ TEST(WindowServices, ClipboardTextIsCutAtMaxCharactersAndTerminated) {
     }
 }
 
-TEST(WindowServices, CursorScreenAndModifiersComeFromTheDisplay) {
+TEST(WindowServices, CursorScreenModifiersAndFocusComeFromTheDisplay) {
     HeadlessWindowFixture f;
     f.fake.display.setCursor({-5, 640});
     f.fake.display.setScreenSize({1280, 1024});
@@ -127,6 +127,9 @@ TEST(WindowServices, CursorScreenAndModifiersComeFromTheDisplay) {
     EXPECT_EQ(y, 1024);
     EXPECT_EQ(f.window.GetModifiers(), 3);
     EXPECT_TRUE(f.window.IsLeftButtonDown());
+    EXPECT_TRUE(f.window.IsForeground());
+    f.fake.display.setForeground(false);
+    EXPECT_FALSE(f.window.IsForeground());
 }
 
 TEST(WindowServices, MinimiseAndRestore) {
