@@ -39,7 +39,8 @@ OBitmap* MakeImage(int width, int height, int color, int keyColor) {
 
 class FlyingBoard {
 public:
-    explicit FlyingBoard(bool present) : random(2024), fake(platform::HeadlessPlatform::install()) {
+    FlyingBoard(bool present, int flying)
+        : random(2024), fake(platform::HeadlessPlatform::install()), flying(flying) {
         screen.present = present;
         window.SetFramePeriod(30);
         screen.drawMode = DrawMode::Dirty;
@@ -61,6 +62,8 @@ public:
             for (int frame = 0; frame < 4; ++frame)
                 piece->AddFrame(MakeImage(kPiece, kPiece, 0x202020 * (cell % 7) + frame, 0xFF00FF));
             piece->frameDelay = 60;
+            // Pieces at rest do not animate.
+            piece->stopped = cell >= flying;
             piece->x = x;
             piece->y = y;
             screen.AddClip(shadow);
@@ -72,7 +75,8 @@ public:
     }
 
     void Tick() {
-        for (auto& [piece, shadow] : pairs) {
+        for (int i = 0; i < flying; ++i) {
+            auto& [piece, shadow] = pairs[i];
             if (!piece->path.empty())
                 continue;
             const double x = std::uniform_real_distribution<double>(0, 560)(random);
@@ -90,17 +94,24 @@ private:
     OWindow window;
     OEngine screen{&window, 0, 0, 800, 600};
     std::vector<std::pair<OClip*, OClip*>> pairs;
+    int flying;
 };
 
-// Argument 1: the changed rectangles are presented, as in the game; 0: the
-// screen's own work only.
-void BM_DirtyTickWithTheWholeBoardInFlight(benchmark::State& state) {
-    FlyingBoard board(state.range(0) != 0);
+// Arguments: whether the changed rectangles are presented (1, as in the
+// game; 0 for the screen's own work only), and how many pieces fly with their
+// shadows (121: the whole board; 3: a few pieces over a board at rest).
+void BM_DirtyTick(benchmark::State& state) {
+    FlyingBoard board(state.range(0) != 0, static_cast<int>(state.range(1)));
     for (int warmUp = 0; warmUp < 10; ++warmUp)
         board.Tick();
     for (auto _ : state)
         board.Tick();
 }
-BENCHMARK(BM_DirtyTickWithTheWholeBoardInFlight)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DirtyTick)
+    ->ArgNames({"present", "flying"})
+    ->Args({1, kBoardSide* kBoardSide})
+    ->Args({0, kBoardSide* kBoardSide})
+    ->Args({1, 3})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
