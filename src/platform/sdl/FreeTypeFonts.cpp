@@ -21,12 +21,15 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <map>
 #include <tuple>
+#include <utility>
 
 namespace platform {
 
@@ -99,53 +102,91 @@ public:
     }
 
     std::optional<Size> measure(const Font& font, std::string_view text) override {
-        FT_Face face = openSized(font);
-        if (face == nullptr) {
+        SizedFace* sized = openSized(font);
+        if (sized == nullptr) {
             return std::nullopt;
         }
-        const LineMetrics line = lineMetrics(face, font.pixelHeight);
         int width = 0;
         for (char byte : text) {
-            width += advanceOf(face, static_cast<unsigned char>(byte));
+            width += advance(*sized, static_cast<unsigned char>(byte));
         }
-        return Size{width, line.ascent + line.descent};
+        return Size{width, sized->line.ascent + sized->line.descent};
     }
 
     bool draw(const PixelRows& target, const Font& font, int textColor, int backColor, int x, int y,
               std::string_view text) override {
-        FT_Face face = openSized(font);
-        if (face == nullptr) {
+        SizedFace* sized = openSized(font);
+        if (sized == nullptr) {
             return false;
         }
-        const LineMetrics line = lineMetrics(face, font.pixelHeight);
-        const int height = line.ascent + line.descent;
-        const int baseline = y + line.ascent;
+        const int height = sized->line.ascent + sized->line.descent;
+        const int baseline = y + sized->line.ascent;
         int penX = x;
         for (char byte : text) {
-            const int advance = advanceOf(face, static_cast<unsigned char>(byte));
-            fillRect(target, penX, y, penX + advance, y + height, backColor);
-            penX += advance;
+            const int width = advance(*sized, static_cast<unsigned char>(byte));
+            fillRect(target, penX, y, penX + width, y + height, backColor);
+            penX += width;
         }
         penX = x;
         for (char byte : text) {
             const auto c = static_cast<unsigned char>(byte);
-            drawGlyph(target, face, c, penX, baseline, textColor);
-            penX += advanceOf(face, c);
+            drawGlyph(target, sized->face, c, penX, baseline, textColor);
+            penX += advance(*sized, c);
         }
         if (font.underline) {
-            drawUnderline(target, face, font.pixelHeight, x, penX, baseline, y + height, textColor);
+            drawUnderline(target, sized->face, font.pixelHeight, x, penX, baseline, y + height,
+                          textColor);
         }
         return true;
     }
 
 private:
-    FT_Face openSized(const Font& font) {
+    // A face at one pixel size, with what measuring needs of it kept: text
+    // is measured word by word, and loading a hinted glyph for its advance
+    // costs far more than the lookup.
+    struct SizedFace {
+        FT_Face face = nullptr;
+        FT_Size size = nullptr;
+        LineMetrics line;
+        std::array<int, 256> advances{}; // of each cp1252 byte; -1 until loaded
+    };
+
+    SizedFace* openSized(const Font& font) {
         FT_Face face = open(font);
-        if (face == nullptr || font.pixelHeight <= 0 ||
-            FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(font.pixelHeight)) != 0) {
+        if (face == nullptr || font.pixelHeight <= 0) {
             return nullptr;
         }
-        return face;
+        const auto key = std::make_pair(face, font.pixelHeight);
+        auto found = sized_.find(key);
+        if (found != sized_.end()) {
+            FT_Activate_Size(found->second.size);
+            return &found->second;
+        }
+        FT_Size size = nullptr;
+        if (FT_New_Size(face, &size) != 0) {
+            return nullptr;
+        }
+        if (FT_Activate_Size(size) != 0 ||
+            FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(font.pixelHeight)) != 0) {
+            FT_Done_Size(size);
+            return nullptr;
+        }
+        SizedFace sized;
+        sized.face = face;
+        sized.size = size;
+        sized.line = lineMetrics(face, font.pixelHeight);
+        sized.advances.fill(-1);
+        return &sized_.emplace(key, sized).first->second;
+    }
+
+    static int advance(SizedFace& sized, unsigned char byte) {
+        int& known = sized.advances[byte];
+        if (known < 0) {
+            known = FT_Load_Glyph(sized.face, glyphOf(sized.face, byte), FT_LOAD_DEFAULT) == 0
+                        ? static_cast<int>((sized.face->glyph->advance.x + 32) >> 6)
+                        : 0;
+        }
+        return known;
     }
 
     FT_Face open(const Font& font) {
@@ -246,13 +287,6 @@ private:
         return FT_Get_Char_Index(face, cp1252ToUnicode(byte));
     }
 
-    static int advanceOf(FT_Face face, unsigned char byte) {
-        if (FT_Load_Glyph(face, glyphOf(face, byte), FT_LOAD_DEFAULT) != 0) {
-            return 0;
-        }
-        return static_cast<int>((face->glyph->advance.x + 32) >> 6);
-    }
-
     static void drawGlyph(const PixelRows& target, FT_Face face, unsigned char byte, int penX,
                           int baseline, int color) {
         if (FT_Load_Glyph(face, glyphOf(face, byte), FT_LOAD_DEFAULT) != 0 ||
@@ -316,6 +350,7 @@ private:
     FT_Library library_ = nullptr;
     std::map<std::tuple<std::string, int>, FT_Face> faces_;
     std::map<std::tuple<std::string, bool, bool>, FaceFile> files_;
+    std::map<std::pair<FT_Face, int>, SizedFace> sized_;
 };
 
 } // namespace
