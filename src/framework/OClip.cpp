@@ -45,6 +45,10 @@ void OClip::Reset() {
 }
 
 void OClip::Clear() {
+    // The strip lives only as long as the images placed in it; once they are
+    // deleted it may be gone, and later images must not be placed in it.
+    if (!frames.empty() || !states.empty())
+        strip = nullptr;
     while (!states.empty())
         states.pop_back();
     while (!frames.empty())

@@ -1,4 +1,6 @@
 #include "ClipFixtures.h"
+#include "framework/DibSection.h"
+#include "framework/OBitmap.h"
 #include "framework/OClip.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +91,21 @@ TEST(ClipShape, AddingTheOtherKindWipesTheSprite) {
     EXPECT_EQ(clip->stateCount, 1);
     ASSERT_EQ(clip->layers.size(), 1u);
     EXPECT_EQ(clip->layers[0], nullptr);
+}
+
+TEST(ClipShape, WipingTheImagesOfAStripLetsGoOfTheStrip) {
+    auto* strip = new DibSection;
+    ASSERT_TRUE(strip->Create(20, 10));
+    OClip clip(strip);
+    clip.AddFrame(new OBitmap(5, 5, strip));
+    clip.AddFrame(new OBitmap(5, 5, strip));
+
+    // The last image frees the strip; new states must not be handed it.
+    OClip* state = clip.AddState();
+    EXPECT_EQ(clip.strip, nullptr);
+    EXPECT_EQ(state->strip, nullptr);
+    state->AddFrame(SolidImage(4, 4, 0));
+    EXPECT_EQ(clip.width, 4);
 }
 
 TEST(ClipTick, FrameStepsOnceTheDelayHasRunOutWithoutCatchingUp) {
