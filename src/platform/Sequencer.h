@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace platform {
+
+// The MIDI player of the background music: at most one open track, played once. Used
+// from the music worker only; every call returns in bounded time.
+class Sequencer {
+public:
+    // What a status query tells: no track open (or the query failed), the track plays,
+    // it is paused, or it has played to its end.
+    enum class Mode { Failed, Playing, Paused, Stopped };
+
+    virtual ~Sequencer() = default;
+
+    // Opens the MIDI file at path, closing any open track first; false when it cannot
+    // be played (no device, no soundfont, a damaged file).
+    virtual bool open(const std::string& path) = 0;
+    virtual void play() = 0;
+    virtual void close() = 0;
+    virtual Mode mode() = 0;
+};
+
+// The installed backend; the SDL one is installed on first use when none was.
+Sequencer& sequencer();
+// Replaces the backend; tests install the headless one before building the music object.
+void installSequencer(std::unique_ptr<Sequencer> backend);
+
+} // namespace platform

@@ -1,0 +1,391 @@
+#include "platform/sdl/SdlAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+constexpr int kMemoryChannel = 0;
+constexpr int kLineMaximum = 65535;
+constexpr int kOutputRate = 44100;
+constexpr int kOutputChunk = 1024;
+
+// Where Debian's timgm6mb-soundfont puts its General MIDI soundfont, in order of preference.
+constexpr const char* kSoundFonts[] = {
+    "/usr/share/sounds/sf2/TimGM6mb.sf2",
+    "/usr/share/sounds/sf2/default-GM.sf2",
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+};
+
+int mixVolume(double gain) {
+    const int volume = static_cast<int>(std::lround(gain * MIX_MAX_VOLUME));
+    // A quiet but non-zero gain must not round to silence.
+    return volume == 0 && gain > 0 ? 1 : volume;
+}
+
+double centibelGain(int centibels) {
+    return std::pow(10.0, centibels / 2000.0);
+}
+
+void chooseSoundFont() {
+    // SDL_SOUNDFONTS, when set, is the user's (or a test's) choice; clearing our own choice
+    // of an earlier opening lets SDL_mixer read it.
+    if (std::getenv("SDL_SOUNDFONTS")) {
+        Mix_SetSoundFonts(nullptr);
+        return;
+    }
+    for (const char* path : kSoundFonts) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(path, error)) {
+            Mix_SetSoundFonts(path);
+            return;
+        }
+    }
+}
+
+// SDL keeps per-thread data (its error text) for every thread that calls it and frees it
+// only when that thread asks. The music worker ends long before the process does.
+void cleanUpSdlWhenThisThreadEnds() {
+    struct Cleanup {
+        ~Cleanup() { SDL_TLSCleanup(); }
+    };
+    thread_local Cleanup cleanup;
+    (void)cleanup;
+}
+
+// The one output device that effects and music share: opened by the first holder, closed
+// when the last lets go. Both backends may reach it from different threads.
+class MixerDevice {
+public:
+    // Never destroyed: backends held in static storage release it during exit.
+    static MixerDevice& instance() {
+        static auto* device = new MixerDevice;
+        return *device;
+    }
+
+    bool acquire() {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (holders_ == 0 && !open())
+            return false;
+        ++holders_;
+        return true;
+    }
+
+    void release() {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (holders_ == 0 || --holders_ > 0)
+            return;
+        Mix_HaltMusic();
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    void setMusicVolume(int volume) {
+        std::lock_guard<std::mutex> guard(lock_);
+        musicVolume_ = volume;
+        if (holders_ > 0)
+            Mix_VolumeMusic(musicVolume_);
+    }
+
+private:
+    bool open() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return false;
+        if (Mix_OpenAudio(kOutputRate, AUDIO_S16SYS, 2, kOutputChunk) != 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        chooseSoundFont();
+        Mix_Init(MIX_INIT_MID);
+        Mix_VolumeMusic(musicVolume_);
+        return true;
+    }
+
+    std::mutex lock_;
+    int holders_ = 0;
+    int musicVolume_ = MIX_MAX_VOLUME;
+};
+
+} // namespace
+
+class SdlAudio::Line : public MixerLine {
+public:
+    explicit Line(std::function<void()> apply) : apply_(std::move(apply)) {}
+
+    int minimum() const override { return 0; }
+    int maximum() const override { return kLineMaximum; }
+    int steps() const override { return kLineMaximum + 1; }
+    int volume() const override { return value_; }
+
+    void setVolume(int value) override {
+        if (value < 0 || value > kLineMaximum)
+            return;
+        value_ = value;
+        apply_();
+        if (listener_)
+            listener_(value_);
+    }
+
+    void setOn(bool on) override {
+        on_ = on;
+        apply_();
+    }
+
+    void setChangeListener(std::function<void(int)> listener) override {
+        listener_ = std::move(listener);
+    }
+
+    double gain() const { return on_ ? static_cast<double>(value_) / kLineMaximum : 0.0; }
+
+private:
+    std::function<void()> apply_;
+    std::function<void(int)> listener_;
+    int value_ = kLineMaximum;
+    bool on_ = true;
+};
+
+// Samples converted once to the device's format, and the mixer chunk that plays them.
+// The chunk does not own the bytes; its channel must be halted before it is freed.
+struct SdlAudio::Sound {
+    std::vector<Uint8> bytes;
+    Mix_Chunk* chunk = nullptr;
+
+    Sound() = default;
+    Sound(const Sound&) = delete;
+    Sound& operator=(const Sound&) = delete;
+    ~Sound() {
+        if (chunk)
+            Mix_FreeChunk(chunk);
+    }
+
+    static std::unique_ptr<Sound> convert(const PcmView& pcm);
+};
+
+std::unique_ptr<SdlAudio::Sound> SdlAudio::Sound::convert(const PcmView& pcm) {
+    const PcmFormat& format = pcm.format;
+    if (format.bitsPerSample != 8 && format.bitsPerSample != 16)
+        return nullptr;
+    if (format.channels < 1 || format.channels > 8 || format.samplesPerSecond <= 0)
+        return nullptr;
+    int rate = 0;
+    int channels = 0;
+    Uint16 deviceFormat = 0;
+    if (!Mix_QuerySpec(&rate, &deviceFormat, &channels))
+        return nullptr;
+    SDL_AudioCVT cvt;
+    const SDL_AudioFormat source = format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+    if (SDL_BuildAudioCVT(&cvt, source, static_cast<Uint8>(format.channels),
+                          format.samplesPerSecond, deviceFormat, static_cast<Uint8>(channels),
+                          rate) < 0)
+        return nullptr;
+    const std::size_t frameBytes =
+        static_cast<std::size_t>(format.channels) * (format.bitsPerSample / 8);
+    const std::size_t length = pcm.size - pcm.size % frameBytes;
+    if (length == 0 || length > static_cast<std::size_t>(INT_MAX / cvt.len_mult))
+        return nullptr;
+
+    auto sound = std::make_unique<Sound>();
+    sound->bytes.resize(length * cvt.len_mult);
+    std::memcpy(sound->bytes.data(), pcm.samples, length);
+    cvt.buf = sound->bytes.data();
+    cvt.len = static_cast<int>(length);
+    if (SDL_ConvertAudio(&cvt) != 0)
+        return nullptr;
+    sound->bytes.resize(static_cast<std::size_t>(cvt.len_cvt));
+    sound->chunk = Mix_QuickLoad_RAW(sound->bytes.data(), static_cast<Uint32>(sound->bytes.size()));
+    if (!sound->chunk)
+        return nullptr;
+    return sound;
+}
+
+struct SdlAudio::Voice {
+    std::unique_ptr<Sound> sound;
+    int channel = 0;
+    int centibels = 0;
+};
+
+SdlAudio::SdlAudio()
+    : waveLine_(std::make_unique<Line>([this] { applyEffectVolumes(); })),
+      synthLine_(std::make_unique<Line>(
+          [this] { MixerDevice::instance().setMusicVolume(mixVolume(synthLine_->gain())); })) {}
+
+SdlAudio::~SdlAudio() {
+    if (!deviceHeld_)
+        return;
+    Mix_HaltChannel(-1);
+    voices_.clear();
+    memorySound_.reset();
+    MixerDevice::instance().release();
+}
+
+MixerLine* SdlAudio::line(AudioLine kind) {
+    return kind == AudioLine::Wave ? waveLine_.get() : synthLine_.get();
+}
+
+bool SdlAudio::openEffects() {
+    if (deviceHeld_)
+        return true;
+    if (openFailed_)
+        return false;
+    deviceHeld_ = MixerDevice::instance().acquire();
+    openFailed_ = !deviceHeld_;
+    if (deviceHeld_) {
+        Mix_AllocateChannels(kMemoryChannel + 1);
+        applyEffectVolumes();
+    }
+    return deviceHeld_;
+}
+
+int SdlAudio::createVoice(const PcmView& pcm) {
+    if (!deviceHeld_)
+        return -1;
+    auto sound = Sound::convert(pcm);
+    if (!sound)
+        return -1;
+    std::size_t slot = 0;
+    while (slot < voices_.size() && voices_[slot])
+        ++slot;
+    if (slot == voices_.size()) {
+        voices_.emplace_back();
+        Mix_AllocateChannels(static_cast<int>(voices_.size()) + kMemoryChannel + 1);
+    }
+    voices_[slot] = std::make_unique<Voice>();
+    voices_[slot]->sound = std::move(sound);
+    voices_[slot]->channel = static_cast<int>(slot) + kMemoryChannel + 1;
+    applyEffectVolumes();
+    return static_cast<int>(slot);
+}
+
+void SdlAudio::destroyVoice(int voice) {
+    Voice* found = findVoice(voice);
+    if (!found)
+        return;
+    Mix_HaltChannel(found->channel);
+    voices_[static_cast<std::size_t>(voice)].reset();
+}
+
+void SdlAudio::setVoiceVolume(int voice, int centibels) {
+    Voice* found = findVoice(voice);
+    if (!found)
+        return;
+    found->centibels = centibels;
+    Mix_Volume(found->channel, mixVolume(waveLine_->gain() * centibelGain(centibels)));
+}
+
+void SdlAudio::playVoice(int voice, bool restart) {
+    Voice* found = findVoice(voice);
+    if (!found)
+        return;
+    // Mix_PlayChannel restarts a busy channel; a voice that still plays must go on.
+    if (!restart && Mix_Playing(found->channel))
+        return;
+    Mix_PlayChannel(found->channel, found->sound->chunk, 0);
+}
+
+bool SdlAudio::playMemory(const PcmView& pcm, bool restart) {
+    if (!openEffects())
+        return false;
+    if (!restart && Mix_Playing(-1) > 0)
+        return false;
+    Mix_HaltChannel(kMemoryChannel);
+    memorySound_ = Sound::convert(pcm);
+    if (!memorySound_)
+        return false;
+    Mix_Volume(kMemoryChannel, mixVolume(waveLine_->gain()));
+    return Mix_PlayChannel(kMemoryChannel, memorySound_->chunk, 0) >= 0;
+}
+
+void SdlAudio::applyEffectVolumes() {
+    if (!deviceHeld_)
+        return;
+    const double wave = waveLine_->gain();
+    Mix_Volume(kMemoryChannel, mixVolume(wave));
+    for (const auto& voice : voices_) {
+        if (voice)
+            Mix_Volume(voice->channel, mixVolume(wave * centibelGain(voice->centibels)));
+    }
+}
+
+SdlAudio::Voice* SdlAudio::findVoice(int voice) const {
+    if (voice < 0 || static_cast<std::size_t>(voice) >= voices_.size())
+        return nullptr;
+    return voices_[static_cast<std::size_t>(voice)].get();
+}
+
+struct SdlSequencer::Track {
+    Mix_Music* music = nullptr;
+
+    explicit Track(Mix_Music* loaded) : music(loaded) {}
+    Track(const Track&) = delete;
+    Track& operator=(const Track&) = delete;
+    ~Track() {
+        Mix_HaltMusic();
+        Mix_FreeMusic(music);
+    }
+};
+
+SdlSequencer::SdlSequencer() = default;
+
+SdlSequencer::~SdlSequencer() {
+    track_.reset();
+    if (deviceHeld_)
+        MixerDevice::instance().release();
+}
+
+bool SdlSequencer::open(const std::string& path) {
+    cleanUpSdlWhenThisThreadEnds();
+    close();
+    if (!deviceHeld_) {
+        if (deviceFailed_)
+            return false;
+        deviceHeld_ = MixerDevice::instance().acquire();
+        deviceFailed_ = !deviceHeld_;
+        if (!deviceHeld_)
+            return false;
+    }
+    // The path goes to the file reader as it is; nothing is parsed out of it.
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file)
+        return false;
+    // FluidSynth takes any bytes and fails only when it plays them, which would look like
+    // a track that has ended; only a Standard MIDI File gets that far.
+    char magic[4] = {};
+    const bool midi = SDL_RWread(file, magic, 1, 4) == 4 && std::memcmp(magic, "MThd", 4) == 0;
+    if (!midi || SDL_RWseek(file, 0, RW_SEEK_SET) != 0) {
+        SDL_RWclose(file);
+        return false;
+    }
+    Mix_Music* music = Mix_LoadMUSType_RW(file, MUS_MID, SDL_TRUE);
+    if (!music)
+        return false;
+    track_ = std::make_unique<Track>(music);
+    return true;
+}
+
+void SdlSequencer::play() {
+    if (track_)
+        Mix_PlayMusic(track_->music, 1);
+}
+
+void SdlSequencer::close() {
+    track_.reset();
+}
+
+Sequencer::Mode SdlSequencer::mode() {
+    if (!track_)
+        return Mode::Failed;
+    // A paused stream also counts as playing, so ask for the pause first.
+    if (Mix_PausedMusic())
+        return Mode::Paused;
+    return Mix_PlayingMusic() ? Mode::Playing : Mode::Stopped;
+}
+
+} // namespace platform

@@ -1,0 +1,120 @@
+#include "sound/OSound.h"
+
+#include "platform/Audio.h"
+#include "sound/SoundFiles.h"
+
+#include <string>
+
+namespace {
+
+constexpr int kMaximumVolume = 65535;
+
+std::string effectPath(int id) {
+    return "wav/i" + std::to_string(id) + ".wav";
+}
+
+} // namespace
+
+OSound::OSound() : savedWaveVolume(waveVolume.GetVolume()) {}
+
+OSound::~OSound() {
+    Unload(-1);
+    if (mode == DirectSound)
+        ReleaseDirectSound();
+    // The line is this process's own gain, so it is put back in either mode.
+    waveVolume.SetVolume(static_cast<unsigned>(savedWaveVolume));
+}
+
+bool OSound::SetMode(OWindow*, SoundMode newMode) {
+    if (newMode == mode)
+        return true;
+    if (mode == DirectSound) {
+        ReleaseDirectSound();
+        mode = MemoryPlayback;
+        return true;
+    }
+    mode = MemoryPlayback;
+    platform::Audio& audio = platform::audio();
+    if (!audio.openEffects())
+        return false;
+    device = &audio;
+    for (auto& [id, effect] : effects)
+        effect.buffer = CreateSoundData(effect.fileName.c_str(), device);
+    mode = DirectSound;
+    return true;
+}
+
+bool OSound::Load(int id, const char* path) {
+    Unload(id);
+    WavInfoStruct effect;
+    if (!ReadWholeFile(path, effect.bytes))
+        return false;
+    effect.fileName = path;
+    if (mode == DirectSound)
+        effect.buffer = CreateSoundData(path, device);
+    effects[id] = std::move(effect);
+    return true;
+}
+
+void OSound::Play(int id, bool restart) {
+    const auto found = effects.find(id);
+    if (found == effects.end() || !enabled)
+        return;
+    const WavInfoStruct& effect = found->second;
+    if (mode == DirectSound && device && effect.buffer) {
+        effect.buffer->SetVolume(volume);
+        effect.buffer->Play(restart);
+        return;
+    }
+    PlayFromMemory(effect, restart);
+}
+
+void OSound::Unload(int id) {
+    if (id == -1)
+        effects.clear();
+    else
+        effects.erase(id);
+}
+
+void OSound::ReleaseDirectSound() {
+    for (auto& [id, effect] : effects)
+        effect.buffer.reset();
+    device = nullptr;
+}
+
+void OSound::SetVolume(int newVolume) {
+    volume = newVolume < 0 || newVolume > kMaximumVolume ? kDefaultVolume : newVolume;
+    if (mode == DirectSound) {
+        for (auto& [id, effect] : effects) {
+            if (effect.buffer)
+                effect.buffer->SetVolume(volume);
+        }
+    } else {
+        waveVolume.SetVolume(static_cast<unsigned>(volume));
+    }
+}
+
+int OSound::GetVolume() {
+    return mode == DirectSound ? volume : waveVolume.GetVolume();
+}
+
+std::unique_ptr<OSoundData> OSound::CreateSoundData(const char* path, platform::Audio* audio) {
+    auto data = std::make_unique<OSoundData>(audio);
+    if (!data->Create(path))
+        return nullptr;
+    return data;
+}
+
+void OSound::PlayFromMemory(const WavInfoStruct& effect, bool restart) {
+    // Only a well-formed file plays; its samples are played straight from the loaded bytes.
+    const auto header = ReadWavHeader(effect.bytes.data(), effect.bytes.size());
+    if (!header)
+        return;
+    platform::audio().playMemory(PcmOf(*header, effect.bytes.data() + WavHeader::kSize), restart);
+}
+
+void LoadSounds(OSound& sound, OWindow* window) {
+    sound.SetMode(window, DirectSound);
+    for (int id : {Click, Cascade})
+        sound.Load(id, effectPath(id).c_str());
+}

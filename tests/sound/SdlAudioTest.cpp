@@ -1,0 +1,174 @@
+// The real backend, heard through SDL's disk audio driver, which writes the mixed output
+// (signed 16-bit stereo at 44100 Hz here) to a file instead of a sound card.
+
+#include "platform/sdl/SdlAudio.h"
+
+#include "SoundFixtures.h"
+#include "sound/OMusic.h"
+#include "sound/OSound.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using soundtest::ToneWav;
+using soundtest::WriteFile;
+
+constexpr std::size_t kBytesPerSecond = 44100 * 2 * 2;
+constexpr auto kDeadline = 30s;
+constexpr int kToneAmplitude = 16000;
+
+class SdlAudioTest : public ::testing::Test {
+protected:
+    SdlAudioTest() : output_(folder_.path() / "output.raw") {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
+        platform::installAudio(std::make_unique<platform::SdlAudio>());
+        platform::installSequencer(std::make_unique<platform::SdlSequencer>());
+        WriteFile("wav/i0.wav", ToneWav(300, 44100, 1, kToneAmplitude));
+        WriteFile("wav/i1.wav", ToneWav(300, 44100, 1, kToneAmplitude));
+    }
+
+    ~SdlAudioTest() override {
+        platform::installAudio(nullptr);
+        platform::installSequencer(nullptr);
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+        unsetenv("SDL_SOUNDFONTS");
+    }
+
+    std::uintmax_t outputSize() const {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(output_, error);
+        return error ? 0 : size;
+    }
+
+    // Waits until the device has written this much more output, so everything started
+    // before has been mixed, then returns the loudest sample written from `from` on.
+    int peakAfter(std::uintmax_t from, std::size_t bytes) const {
+        const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+        while (outputSize() < from + bytes && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(20ms);
+        EXPECT_GE(outputSize(), from + bytes) << "the disk driver wrote too little";
+        return peakFrom(from);
+    }
+
+    // Polls until the output from `from` on holds a sample louder than `level`.
+    bool becomesLouderThan(std::uintmax_t from, int level) const {
+        const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (peakFrom(from) > level)
+                return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+
+    int peakFrom(std::uintmax_t from) const {
+        std::ifstream file(output_, std::ios::binary);
+        file.seekg(static_cast<std::streamoff>(from & ~std::uintmax_t{1}));
+        int peak = 0;
+        char sample[2];
+        while (file.read(sample, 2)) {
+            const auto value = static_cast<std::int16_t>(static_cast<std::uint8_t>(sample[0]) |
+                                                         static_cast<std::uint8_t>(sample[1]) << 8);
+            peak = std::max(peak, std::abs(static_cast<int>(value)));
+        }
+        return peak;
+    }
+
+    soundtest::ScratchFolder folder_;
+    std::filesystem::path output_;
+};
+
+TEST_F(SdlAudioTest, MemoryPlaybackFollowsTheWaveLine) {
+    OSound sound;
+    sound.SetVolume(32768);
+    ASSERT_TRUE(sound.Load(Cascade, "wav/i1.wav"));
+    sound.Play(Cascade, false);
+    const int peak = peakAfter(0, kBytesPerSecond);
+    EXPECT_NEAR(peak, kToneAmplitude / 2, kToneAmplitude / 50);
+}
+
+TEST_F(SdlAudioTest, VoicesPlayAtTheirVolume) {
+    OSound sound;
+    LoadSounds(sound, nullptr);
+    sound.SetVolume(65535);
+    sound.Play(Cascade, false);
+    EXPECT_NEAR(peakAfter(0, kBytesPerSecond), kToneAmplitude, kToneAmplitude / 50);
+
+    // -30 dB.
+    sound.SetVolume(0);
+    const auto before = outputSize();
+    sound.Play(Click, false);
+    EXPECT_NEAR(peakAfter(before, kBytesPerSecond), kToneAmplitude / 32, 40);
+}
+
+TEST_F(SdlAudioTest, AWaveLineAtZeroIsSilent) {
+    OSound sound;
+    sound.waveVolume.SetVolume(0);
+    LoadSounds(sound, nullptr);
+    sound.SetVolume(65535);
+    sound.Play(Cascade, false);
+    sound.Play(Click, false);
+    EXPECT_EQ(peakAfter(0, kBytesPerSecond), 0);
+}
+
+TEST_F(SdlAudioTest, MidiPlaysThroughFluidSynth) {
+    WriteFile("music/note.mid", soundtest::NoteMidi(1500));
+    OMusic music;
+    ASSERT_TRUE(music.AddTrack(0, "music/note.mid"));
+    music.Play(0);
+    EXPECT_TRUE(becomesLouderThan(0, 300));
+}
+
+TEST_F(SdlAudioTest, ASequencerPlaysATrackToItsEnd) {
+    WriteFile("music/note.mid", soundtest::NoteMidi(300));
+    platform::SdlSequencer sequencer;
+    EXPECT_EQ(sequencer.mode(), platform::Sequencer::Mode::Failed);
+    ASSERT_TRUE(sequencer.open("music/note.mid"));
+    sequencer.play();
+    const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+    while (sequencer.mode() == platform::Sequencer::Mode::Playing &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(sequencer.mode(), platform::Sequencer::Mode::Stopped);
+    sequencer.close();
+    EXPECT_EQ(sequencer.mode(), platform::Sequencer::Mode::Failed);
+    EXPECT_FALSE(sequencer.open("music/none.mid"));
+    EXPECT_FALSE(sequencer.open("wav/i0.wav"));
+}
+
+TEST_F(SdlAudioTest, WithoutASoundFontMusicFailsQuietly) {
+    setenv("SDL_SOUNDFONTS", (folder_.path() / "none.sf2").c_str(), 1);
+    WriteFile("music/note.mid", soundtest::NoteMidi(300));
+    platform::SdlSequencer sequencer;
+    EXPECT_FALSE(sequencer.open("music/note.mid"));
+    sequencer.play();
+    EXPECT_EQ(sequencer.mode(), platform::Sequencer::Mode::Failed);
+}
+
+TEST_F(SdlAudioTest, WithoutADeviceEveryCallFailsQuietly) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    WriteFile("music/note.mid", soundtest::NoteMidi(300));
+    OSound sound;
+    OMusic music;
+    EXPECT_FALSE(sound.SetMode(nullptr, DirectSound));
+    LoadSounds(sound, nullptr);
+    sound.Play(Click, false);
+    sound.SetVolume(1234);
+    EXPECT_EQ(sound.GetVolume(), 1234);
+    EXPECT_TRUE(music.AddTrack(0, "music/note.mid"));
+    music.Play(0);
+    music.SetVolume(999);
+    EXPECT_EQ(music.synthVolume.GetVolume(), 999);
+    platform::SdlSequencer sequencer;
+    EXPECT_FALSE(sequencer.open("music/note.mid"));
+    EXPECT_EQ(outputSize(), 0u);
+}
+
+} // namespace
