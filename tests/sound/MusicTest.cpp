@@ -160,6 +160,8 @@ TEST_F(MusicTest, APlaylistChangeGivesUpOnAWorkerThatHangs) {
     EXPECT_FALSE(music.AddTrack(2, "music/c.mid"));
     sequencer().release();
     next(3);
+    // The late change is taken before any other, so this waits for it.
+    music.RemoveTrack(99);
     music.Play(1);
     EXPECT_EQ(next(3), playing("music/b.mid"));
     music.Play(2);
