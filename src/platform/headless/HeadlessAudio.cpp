@@ -44,7 +44,8 @@ public:
             listener_(value_);
     }
 
-    bool available = true;
+    // Set up directly by HeadlessAudio, which owns the line.
+    bool available_ = true;
     int minimum_ = 0;
     int maximum_ = kLineMaximum;
     int value_ = kLineMaximum;
@@ -64,7 +65,7 @@ HeadlessAudio::~HeadlessAudio() = default;
 
 MixerLine* HeadlessAudio::line(AudioLine kind) {
     Line* found = lines_.at(kind).get();
-    return found->available ? found : nullptr;
+    return found->available_ ? found : nullptr;
 }
 
 bool HeadlessAudio::openEffects() {
@@ -113,7 +114,7 @@ bool HeadlessAudio::playMemory(const PcmView& pcm, bool restart) {
 }
 
 void HeadlessAudio::setLineAvailable(AudioLine kind, bool available) {
-    lines_.at(kind)->available = available;
+    lines_.at(kind)->available_ = available;
 }
 
 void HeadlessAudio::setLineRange(AudioLine kind, int minimum, int maximum) {
