@@ -263,7 +263,7 @@ TEST_F(WindowE2E, KeysAndCharactersReachTheHandlersWithTheirNumbers) {
             {{"key", "shift+Insert"}, {"KeyDown 16 1", "KeyDown 45 1", "KeyUp 16 0", "KeyUp 45 0"}},
             {{"key", "ctrl+v"}, {"KeyDown 17 2", "KeyDown 86 2", "KeyUp 17 0", "KeyUp 86 0"}},
             {{"key", "Page_Down"}, {"KeyDown 34 0", "KeyUp 34 0"}},
-            {{"type", "\xC3\xA9"}, {"Char -23 0"}},
+            {{"key", "eacute"}, {"Char -23 0"}},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::PrintToString(c.xdotool));

@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -59,6 +60,37 @@ bool undecorated(Display* display, Window window) {
     return none;
 }
 
+// Puts the symbols on a key of their own, unless one has them already, so
+// that xdotool types them with that key instead of remapping one for a
+// moment (the window may read such a key after the mapping is gone).
+void giveKeyTo(Display* display, KeySym lower, KeySym upper) {
+    if (XKeysymToKeycode(display, lower) != 0) {
+        return;
+    }
+    int first = 0;
+    int last = 0;
+    XDisplayKeycodes(display, &first, &last);
+    int perCode = 0;
+    KeySym* map =
+        XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &perCode);
+    if (map == nullptr) {
+        return;
+    }
+    for (int code = last; code >= first; --code) {
+        const KeySym* symbols = map + static_cast<std::ptrdiff_t>(code - first) * perCode;
+        bool unused = true;
+        for (int i = 0; i < perCode; ++i) {
+            unused = unused && symbols[i] == NoSymbol;
+        }
+        if (unused) {
+            KeySym both[2] = {lower, upper};
+            XChangeKeyboardMapping(display, code, 2, both, 1);
+            break;
+        }
+    }
+    XFree(map);
+}
+
 } // namespace
 
 bool useFixtureDisplay(std::string& error) {
@@ -78,6 +110,7 @@ bool useFixtureDisplay(std::string& error) {
     // SDL asks for no decorations only when the server knows the atom of
     // that request, which a bare server learns from its first window manager.
     XInternAtom(display.get(), "_MOTIF_WM_HINTS", False);
+    giveKeyTo(display.get(), XK_eacute, XK_Eacute);
     XSync(display.get(), False);
     return true;
 }
