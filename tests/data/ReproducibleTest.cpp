@@ -28,15 +28,12 @@ TEST(Reproducible, TheBuilderWritesIdenticalFilesEveryTime) {
     const std::string command = std::string("\"") + LUMAVALE_DATA_TOOL + "\" \"" +
                                 LUMAVALE_DATA_SOURCE + "\" \"" + out.string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0);
+    // The game's folder also holds the game and what it writes; compare
+    // what the builder makes.
     const auto rebuilt = ReadTree(out);
-    const auto built = ReadTree(GameDir());
-    ASSERT_FALSE(built.empty());
-    EXPECT_EQ(rebuilt.size(), built.size());
-    for (const auto& [name, bytes] : built) {
-        auto other = rebuilt.find(name);
-        ASSERT_NE(other, rebuilt.end()) << name;
-        EXPECT_TRUE(other->second == bytes) << name << " differs";
-    }
+    ASSERT_GT(rebuilt.size(), 100u);
+    for (const auto& [name, bytes] : rebuilt)
+        EXPECT_TRUE(ReadBytes(GameDir() / name) == bytes) << name << " differs";
     fs::remove_all(out);
 }
 

@@ -96,10 +96,80 @@ const ArtClip* Find(const std::vector<ArtClip>& clips, const std::string& path) 
 
 } // namespace
 
+// The game screen put together as the layouts place its parts, with a
+// square board of level 1, so the look can be judged as a player sees it.
+void DrawGameScreen(const Canvas& sheet, const std::vector<ArtClip>& clips, int left, int top) {
+    auto first = [&](const std::string& path, int state) -> const ArtImage* {
+        const ArtClip* clip = Find(clips, path);
+        if (!clip || clip->blocks.empty())
+            return nullptr;
+        const auto& block = clip->blocks.at(std::min<std::size_t>(state, clip->blocks.size() - 1));
+        return &clip->images.at(static_cast<std::size_t>(block.at(0).image));
+    };
+    auto place = [&](const std::string& path, int x, int y, int state = 0) {
+        if (const ArtImage* image = first(path, state))
+            Paint(sheet, *image, left + x, top + y, 1.0);
+    };
+    sheet.Text("The game screen as the layouts place its parts", left, top - 10, 13,
+               FontStyle::SansBold, Colour::Rgb(0xE8F0E0), Align::Left);
+    place("clp/jp9.clp", 0, 0);
+    const struct {
+        int button, x, y;
+    } panel[] = {{20, 660, 554}, {0, 693, 85},  {21, 684, 157}, {1, 680, 195},
+                 {2, 676, 236},  {6, 680, 120}, {16, 655, 16},  {4, 769, 16},
+                 {23, 715, 16},  {3, 690, 16},  {17, 740, 16}};
+    for (const auto& b : panel)
+        place("clp/but" + std::to_string(b.button) + ".clp", b.x, b.y, b.button == 0 ? 2 : 0);
+    place("clp/bg4.clp", 675, 50);
+    const int selectorRows[] = {100, 240, 400, 540};
+    for (int kind = 0; kind < 4; ++kind)
+        place("clp/but24.clp", 10, selectorRows[kind], kind == 0 ? 1 : 0);
+    // A 10 x 10 board at (122, 70) in cells of 46 with the default pictures.
+    const int skins[] = {24, 17, 19, 30, 4, 7};
+    std::uint32_t seed = 7;
+    for (int cell = 0; cell < 100; ++cell) {
+        seed = seed * 1103515245u + 12345u;
+        char name[32];
+        const int colour = static_cast<int>((seed >> 16) % 6);
+        std::snprintf(name, sizeof name, "clp/set01/%03d.clp",
+                      (seed >> 8) % 40 == 0 ? 0 : skins[colour]);
+        const int x = 122 + (cell % 10) * 46;
+        const int y = 70 + (cell / 10) * 46;
+        place("clp/set02/002.clp", x, y);
+        place(name, x, y);
+    }
+    place("clp/set02/001.clp", 690, 520);
+    place("clp/set02/002.clp", 731, 311);
+    place("clp/set01/030.clp", 731, 311);
+    for (int i = 0; i < 2; ++i)
+        place("clp/set02/003.clp", 676 + i * 25, 329, i == 0 ? 0 : 7);
+    const int moves[] = {0, 1, 2};
+    for (int i = 0; i < 3; ++i)
+        place("clp/set02/003.clp", 690 + i * 25, 398, moves[i]);
+    const int score[] = {0, 0, 1, 5, 4, 0};
+    for (int i = 0; i < 6; ++i)
+        place("clp/num.clp", 668 + i * 19, 463, score[i]);
+}
+
+// The settled frame of a digit state is its last one.
+void SettleDigits(std::vector<ArtClip>& clips) {
+    for (ArtClip& clip : clips) {
+        if (clip.path != "clp/num.clp" && clip.path != "clp/set02/003.clp")
+            continue;
+        for (auto& block : clip.blocks)
+            std::rotate(block.begin(), block.end() - 1, block.end());
+    }
+}
+
 void WriteContactSheet(const std::vector<ArtClip>& clips, const std::string& path) {
-    Canvas sheet(kSheetWidth, Layout(clips, nullptr));
+    constexpr int kScreenBand = 640;
+    const int height = Layout(clips, nullptr);
+    Canvas sheet(kSheetWidth, height + kScreenBand);
     sheet.Fill(Colour::Rgb(kBackdrop));
     Layout(clips, &sheet);
+    std::vector<ArtClip> settled = clips;
+    SettleDigits(settled);
+    DrawGameScreen(sheet, settled, kMargin, height + 24);
     WritePng(sheet, path);
 }
 

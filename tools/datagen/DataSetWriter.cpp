@@ -113,6 +113,16 @@ void DataSetWriter::WriteMusic() const {
     std::sort(scores.begin(), scores.end());
     if (scores.size() < 3)
         Fail("data/music needs at least three tunes");
+    // The game plays every file of the folder: a tune removed from the
+    // sources must leave it too.
+    std::error_code error;
+    std::vector<fs::path> stale;
+    for (const auto& entry : fs::directory_iterator(fs::path(output_) / "music", error)) {
+        if (entry.path().extension() == ".mid")
+            stale.push_back(entry.path());
+    }
+    for (const fs::path& path : stale)
+        fs::remove(path, error);
     for (const fs::path& score : scores)
         WriteFile("music/" + score.stem().string() + ".mid", CompileScore(score.string()).Encode());
 }
