@@ -113,6 +113,10 @@ bool LevelParams::IsReachableLevel(int level) const {
     return finalLevel > 0 && level >= 1 && level <= finalLevel;
 }
 
+bool LevelParams::IsLevelInWalk(int level) const {
+    return level >= 1 && level <= WalkLength(colors);
+}
+
 bool LevelParams::IsPlayable() const {
     if (gridWidth <= 0 || gridHeight <= 0 || width <= 0 || height <= 0)
         return false;

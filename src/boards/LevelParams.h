@@ -33,8 +33,12 @@ struct LevelParams {
     // (no row of the walk ends at the width of 8 columns).
     int FinalLevel() const;
 
-    // Whether a board may be built for the level: 1 up to the final level.
+    // Whether the game can reach the level: 1 up to the final level.
     bool IsReachableLevel(int level) const;
+
+    // Whether the level lies in the walk at all: 1 up to the last level of
+    // the last row, where one colour is left.
+    bool IsLevelInWalk(int level) const;
 
     // Whether every level from 1 to the final one can be played: positive cell
     // and board sizes, 3 to 9 colours with at least 3 left on the final level,

@@ -178,6 +178,16 @@ TEST(LevelParams, ReachableLevelsRunFromOneToTheFinalLevel) {
     EXPECT_FALSE(noFinal.IsReachableLevel(1));
 }
 
+TEST(LevelParams, TheWalkEndsWithItsLastRow) {
+    LevelParams p = SixColours();
+    p.width = 7;
+    EXPECT_FALSE(p.IsLevelInWalk(0));
+    EXPECT_TRUE(p.IsLevelInWalk(1));
+    EXPECT_TRUE(p.IsLevelInWalk(21));
+    EXPECT_FALSE(p.IsLevelInWalk(22));
+    EXPECT_FALSE(p.IsLevelInWalk(INT_MIN));
+}
+
 TEST(LevelParams, PlayableOnEveryReachableLevel) {
     struct Case {
         const char* what;
