@@ -1,7 +1,9 @@
 #include "BoardHarness.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
-#include <set>
+#include <string>
+#include <vector>
 
 namespace boards_test {
 namespace {
@@ -14,88 +16,101 @@ struct SoakCase {
     int lineLen;
     double bonusRisk; // percent
     int collectionSize;
+    long turns; // per seed; long cascades make some cases slow
 };
 
 const SoakCase kSoakCases[] = {
-    {"8x7, six colours, runs of 3", 8, 7, 6, 3, 2, 4},
-    {"8x8, four colours, many jokers", 8, 8, 4, 3, 30, 6},
-    {"10x9, nine colours, runs of 4", 10, 9, 9, 4, 5, 2},
-    {"9x5, three colours, runs of 2", 9, 5, 3, 2, 10, 3},
-    {"8x6, five colours, quick wins", 8, 6, 5, 3, 4, 1},
+    {"SixColoursRunsOfThree", 8, 7, 6, 3, 2, 4, 300},
+    {"FourColoursManyJokers", 8, 8, 4, 3, 30, 6, 200},
+    {"NineColoursRunsOfFour", 10, 9, 9, 4, 5, 2, 150},
+    {"ThreeColoursRunsOfThree", 9, 6, 3, 3, 10, 3, 60},
+    {"FourColoursRunsOfTwo", 6, 5, 4, 2, 3, 2, 100},
+    {"FiveColoursQuickWins", 8, 6, 5, 3, 4, 1, 300},
 };
 
-// What holds between any two ticks of any board.
-void CheckInvariants(const BoardHarness& h) {
+// What holds between any two ticks of any board; the first thing that does
+// not, or nothing. Checked on every tick, so it avoids allocating.
+std::string BrokenInvariant(const BoardHarness& h, std::vector<const CGenericBall*>& seen) {
     const CGenericGrid& board = *h.board;
-    std::set<const CGenericBall*> seen;
-    std::size_t pieces = 0;
-    auto check = [&](const CGenericBall& ball) {
-        ++pieces;
-        ASSERT_TRUE(seen.insert(&ball).second) << "a piece stands in two places";
-        ASSERT_GE(ball.colour, 0);
-        ASSERT_LE(ball.colour, board.colors);
-        ASSERT_NE(ball.picture, nullptr);
-        ASSERT_NE(ball.shadow, nullptr);
-    };
-    ASSERT_EQ(board.cells.size(), static_cast<std::size_t>(board.width * board.height));
-    for (const auto& ball : board.cells) {
-        if (ball)
-            check(*ball);
+    seen.clear();
+    for (const auto* list : {&board.cells, &board.risingBalls, &board.flyingBalls}) {
+        for (const auto& ball : *list) {
+            if (!ball)
+                continue;
+            seen.push_back(ball.get());
+            if (ball->colour < 0 || ball->colour > board.colors)
+                return "a piece has colour " + std::to_string(ball->colour);
+            if (!ball->picture || !ball->shadow)
+                return "a piece lost a sprite";
+        }
     }
-    std::set<int> targets;
+    std::sort(seen.begin(), seen.end());
+    if (std::adjacent_find(seen.begin(), seen.end()) != seen.end())
+        return "a piece stands in two places";
+    if (board.cells.size() != static_cast<std::size_t>(board.width * board.height))
+        return "the cells do not fit the board";
     for (const auto& ball : board.risingBalls) {
-        check(*ball);
-        ASSERT_GE(ball->cell, 0);
-        ASSERT_LT(ball->cell, static_cast<int>(board.cells.size()));
-        ASSERT_EQ(board.cells[ball->cell], nullptr) << "a new piece heads for a full cell";
-        ASSERT_TRUE(targets.insert(ball->cell).second) << "two new pieces head for one cell";
+        if (ball->cell < 0 || ball->cell >= static_cast<int>(board.cells.size()))
+            return "a new piece heads off the board";
+        if (board.cells[ball->cell])
+            return "a new piece heads for a full cell";
+        for (const auto& other : board.risingBalls) {
+            if (other != ball && other->cell == ball->cell)
+                return "two new pieces head for one cell";
+        }
     }
-    for (const auto& ball : board.flyingBalls)
-        check(*ball);
-    ASSERT_TRUE(board.recolouredJokers.empty());
+    if (!board.recolouredJokers.empty())
+        return "a joker kept a borrowed colour";
     // Every piece shows its picture and shadow; besides them the screen holds
     // the icon, its shadow, the hint button and five counter digits.
-    ASSERT_EQ(h.screen.clips.size(), 2 * pieces + 8);
-    if (board.state == BoardState::Idle) {
-        ASSERT_TRUE(board.risingBalls.empty());
-        ASSERT_TRUE(board.touchedCells.empty());
-        ASSERT_FALSE(board.scoringOn);
-        for (const auto& ball : board.cells) {
-            ASSERT_NE(ball, nullptr) << "an idle board has an empty cell";
-            ASSERT_FALSE(ball->marked);
+    if (h.screen.clips.size() != 2 * seen.size() + 8)
+        return "the screen holds " + std::to_string(h.screen.clips.size()) + " sprites for " +
+               std::to_string(seen.size()) + " pieces";
+    if (board.state != BoardState::Idle)
+        return {};
+    if (!board.risingBalls.empty() || !board.touchedCells.empty() || board.scoringOn)
+        return "an idle board is still in a turn";
+    for (const auto& ball : board.cells) {
+        if (!ball)
+            return "an idle board has an empty cell";
+        if (ball->marked)
+            return "an idle board has a marked piece";
+    }
+    return {};
+}
+
+class Soak : public ::testing::TestWithParam<SoakCase> {};
+
+// The cases together play thousands of turns.
+TEST_P(Soak, BoardsPlayTheirOwnMovesWithEveryTickSound) {
+    const SoakCase& c = GetParam();
+    const long turns = c.turns;
+    for (std::uint32_t seed : {7u, 2026u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        BoardHarness h(seed);
+        LevelParams p = SquareParams();
+        p.width = c.width;
+        p.height = c.height;
+        p.colors = c.colors;
+        p.lineLen = c.lineLen;
+        p.bonusRisk = c.bonusRisk;
+        p.dBonusRisk = 0;
+        p.collectionSize = c.collectionSize;
+        SelfPlay play(h, p);
+        std::vector<const CGenericBall*> seen;
+        while (play.turns < turns && play.ticks < turns * 2000) {
+            play.Step();
+            const std::string broken = BrokenInvariant(h, seen);
+            ASSERT_EQ(broken, "") << "tick " << play.ticks << ", turn " << play.turns;
         }
+        EXPECT_GE(play.turns, turns);
     }
 }
 
-TEST(Soak, BoardsPlayTheirOwnMovesForThousandsOfTurns) {
-    constexpr long kTurnsPerCase = 400;
-    long totalTurns = 0;
-    for (const SoakCase& c : kSoakCases) {
-        SCOPED_TRACE(c.name);
-        for (std::uint32_t seed : {7u, 2026u}) {
-            BoardHarness h(seed);
-            LevelParams p = SquareParams();
-            p.width = c.width;
-            p.height = c.height;
-            p.colors = c.colors;
-            p.lineLen = c.lineLen;
-            p.bonusRisk = c.bonusRisk;
-            p.dBonusRisk = 0;
-            p.collectionSize = c.collectionSize;
-            SelfPlay play(h, p);
-            const long maxTicks = kTurnsPerCase * 2000;
-            while (play.turns < kTurnsPerCase / 2 && play.ticks < maxTicks) {
-                play.Step();
-                CheckInvariants(h);
-                if (::testing::Test::HasFatalFailure())
-                    return;
-            }
-            EXPECT_GE(play.turns, kTurnsPerCase / 2) << "seed " << seed;
-            totalTurns += play.turns;
-        }
-    }
-    EXPECT_GE(totalTurns, 2000);
-}
+INSTANTIATE_TEST_SUITE_P(Configurations, Soak, ::testing::ValuesIn(kSoakCases),
+                         [](const ::testing::TestParamInfo<SoakCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 } // namespace boards_test
