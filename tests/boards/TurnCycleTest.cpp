@@ -7,6 +7,33 @@
 namespace boards_test {
 namespace {
 
+// A tenth of a second of silence: 8000 Hz, 16-bit, mono.
+void WriteWav(const char* path) {
+    const std::uint32_t dataBytes = 1600;
+    auto u32 = [](std::ofstream& out, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.put(static_cast<char>(v >> (8 * i)));
+    };
+    auto u16 = [](std::ofstream& out, std::uint16_t v) {
+        out.put(static_cast<char>(v));
+        out.put(static_cast<char>(v >> 8));
+    };
+    std::ofstream out(path, std::ios::binary);
+    out << "RIFF";
+    u32(out, 36 + dataBytes);
+    out << "WAVEfmt ";
+    u32(out, 16);
+    u16(out, 1);
+    u16(out, 1);
+    u32(out, 8000);
+    u32(out, 16000);
+    u16(out, 2);
+    u16(out, 16);
+    out << "data";
+    u32(out, dataBytes);
+    out << std::string(dataBytes, '\0');
+}
+
 // A 4 x 3 board where swapping cells 2 and 3 makes the run 0-1-2.
 const std::vector<int> kOneMove = {1, 1, 2, 1, //
                                    3, 4, 5, 2, //
@@ -116,7 +143,11 @@ TEST_F(TurnCycle, TurnRisesRefillsAndEndsWithScoringOffAndTheCascadeReset) {
         ASSERT_TRUE(ball);
 }
 
-TEST_F(TurnCycle, CascadeMatchAfterARefillScoresOneLevelHigher) {
+TEST_F(TurnCycle, CascadeMatchAfterARefillScoresOneLevelHigherAndSounds) {
+    WriteWav("cascade.wav");
+    ASSERT_TRUE(g_sound.Load(1, "cascade.wav"));
+    HeadlessSound().advanceMs(60000);
+    const std::size_t playsBefore = HeadlessSound().memoryPlays().size();
     CGenericGrid& board = BuildOneMove();
     // The refill has just settled cells 4, 5 and 6 into a run of 3.
     h.SetColours({1, 2, 3, 4, //
@@ -132,6 +163,8 @@ TEST_F(TurnCycle, CascadeMatchAfterARefillScoresOneLevelHigher) {
     // Once for every settled piece of the run: 3 x ((3 - 3 + 2) x 5 + 14).
     EXPECT_EQ(board.score, 3 * 24);
     EXPECT_EQ(board.cycleCount, 1);
+    EXPECT_EQ(HeadlessSound().memoryPlays().size(), playsBefore + 1);
+    g_sound.Unload(1);
 }
 
 TEST_F(TurnCycle, HintedTurnScoresNothing) {
