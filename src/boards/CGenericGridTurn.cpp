@@ -3,6 +3,7 @@
 // appear, win and no-move animations. Every step counts frame ticks.
 
 #include "boards/AnimationCounters.h"
+#include "boards/BoardMath.h"
 #include "boards/CGenericGrid.h"
 #include "framework/AClipNum.h"
 #include "framework/OClip.h"
@@ -15,8 +16,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 constexpr double kMovingDepth = -10;
 constexpr double kFlyingDepth = -1000;
@@ -62,10 +61,6 @@ std::deque<PointSpeed> RisePath(double x, double y, int targetX, int targetY) {
         path.push_back(PointSpeed{x, y, 0, 0, WaypointSpeed()});
     }
     return path;
-}
-
-double ClampedArccos(double value) {
-    return std::acos(std::clamp(value, -1.0, 1.0));
 }
 
 } // namespace
@@ -415,6 +410,7 @@ void CGenericGrid::BeginNoMoves() {
 }
 
 void CGenericGrid::AnimateNoMoves() {
+    // A piece at frame 0 draws its chance even when it is stopped already.
     for (auto& ball : cells) {
         if (!ball || ball->picture->currentFrame != 0)
             continue;

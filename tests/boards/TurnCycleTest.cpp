@@ -1,8 +1,14 @@
 #include "BoardHarness.h"
+#include "ProcessSound.h"
+#include "boards/BoardMath.h"
 #include "framework/OClipButton.h"
+#include "sound/OSound.h"
 
 #include <cmath>
+#include <cstdint>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace boards_test {
 namespace {
@@ -236,6 +242,12 @@ TEST_F(TurnCycle, BoardThatComesToRestWithoutAMoveEndsInsteadOfWaiting) {
     ASSERT_TRUE(h.TickUntil([&] { return h.board->state != BoardState::Appearing; }));
     EXPECT_EQ(h.board->state, BoardState::NoMoves);
     ASSERT_TRUE(h.TickUntil([&] { return h.board->IsFinished(); }, 200));
+}
+
+TEST(BoardMath, ArccosOfARoundedCosineStaysDefined) {
+    EXPECT_EQ(ClampedArccos(1.0000001), 0.0);
+    EXPECT_DOUBLE_EQ(ClampedArccos(-1.077), kPi);
+    EXPECT_DOUBLE_EQ(ClampedArccos(0.5), std::acos(0.5));
 }
 
 } // namespace
