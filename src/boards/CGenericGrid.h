@@ -157,6 +157,9 @@ protected:
     // Puts a new resting piece of the colour into the cell in place of the
     // one there; onScreen moves the sprites on the owner as well.
     void ReplacePiece(int cell, int colour, int delayModulus, bool onScreen);
+    // While scoring is on: (length - lineLen + cascade) x deltaScore +
+    // startScore for a run or group of that length, saturating.
+    void AddScore(int length);
     // The match test with only this cell touched, from Idle, scoring off.
     bool StandsInMatch(int cell);
     // The re-roll of the initial fill, shared with the derived boards' own:
@@ -180,7 +183,6 @@ private:
     OClip* ExtraTemplate(std::size_t index) const;
     void ApplyLevel(OConfig& gameConfig, const std::string& prefix, int level);
     void MarkRun(const std::vector<int>& run);
-    void AddScore(int runLength);
     long long CentreDistance(int cell, int x, int y);
     void TakeOff(int cell);
     bool RiseInColumn(int column);
