@@ -204,7 +204,14 @@ TEST_F(WindowE2E, TheBorderlessWindowShowsThePresentedPicturePixelForPixel) {
 
 TEST_F(WindowE2E, AltF4ClosesTheWindow) {
     std::thread user([&] {
-        ASSERT_TRUE(shownAt(left, top, 800, 600));
+        if (!shownAt(left, top, 800, 600)) {
+            ADD_FAILURE() << "the window did not appear";
+            window.onWindowThread([&] {
+                window.closeConfirmed = true;
+                window.Close();
+            });
+            return;
+        }
         xvfb::xdotool({"mousemove", std::to_string(left + 400), std::to_string(top + 300)});
         xvfb::xdotool({"key", "alt+F4"});
     });
