@@ -28,6 +28,14 @@ TEST(WindowCreate, CreatesTheBorderlessWindowWithItsClassTitleAndClientSize) {
     EXPECT_EQ(f.window.calls.back(), "Paint");
 }
 
+TEST(WindowCreate, AMinimisedShowCommandShowsTheWindowMinimised) {
+    HeadlessWindowFixture f;
+    ASSERT_TRUE(f.window.Create("Lumavale", "OMainWindow", 800, 600, OWindow::ShowMinimized));
+    f.window.ShowAndUpdate();
+    EXPECT_TRUE(f.fake.display.visible());
+    EXPECT_TRUE(f.fake.display.minimized());
+}
+
 TEST(WindowCreate, FailuresShowTheirMessageAndReturnFalse) {
     struct Case {
         const char* name;
