@@ -244,6 +244,33 @@ TEST_F(TurnCycle, BoardThatComesToRestWithoutAMoveEndsInsteadOfWaiting) {
     ASSERT_TRUE(h.TickUntil([&] { return h.board->IsFinished(); }, 200));
 }
 
+TEST_F(TurnCycle, SwapCounterOutlivesTheBoardThatLeftItRunning) {
+    BuildOneMove().OnLButtonDown(150, 70);
+    for (int tick = 0; tick < 10; ++tick)
+        h.Tick();
+    ASSERT_EQ(g_moveStep, 10);
+    // The next board's first swap is ten ticks shorter.
+    CGenericGrid& board = BuildOneMove();
+    EXPECT_EQ(g_moveStep, 10);
+    board.OnLButtonDown(150, 70);
+    for (int tick = 1; tick <= 15; ++tick) {
+        h.Tick();
+        ASSERT_EQ(board.state, BoardState::Moving) << tick;
+    }
+    h.Tick();
+    EXPECT_EQ(board.state, BoardState::Removing);
+}
+
+TEST(BoardSeed, TheClockAtConstructionDecidesTheBoard) {
+    auto colours = [](std::uint32_t ms) {
+        BoardHarness h(ms);
+        h.Build(SquareParams());
+        return h.Colours();
+    };
+    EXPECT_EQ(colours(500), colours(500));
+    EXPECT_NE(colours(500), colours(501));
+}
+
 TEST(BoardMath, ArccosOfARoundedCosineStaysDefined) {
     EXPECT_EQ(ClampedArccos(1.0000001), 0.0);
     EXPECT_DOUBLE_EQ(ClampedArccos(-1.077), kPi);
