@@ -199,20 +199,20 @@ TEST_F(RichTextMarkupView, PicturesLoadOnlyFromBelowTheWorkingFolder) {
     art.Fill(nullptr);
     const std::vector<std::uint8_t> jpeg = WriteJpeg(art, 95);
     ASSERT_FALSE(jpeg.empty());
-    std::filesystem::create_directories("pics");
-    std::ofstream("pics/art.jpg", std::ios::binary)
+    std::filesystem::create_directories("richtext-pics");
+    std::ofstream("richtext-pics/art.jpg", std::ios::binary)
         .write(reinterpret_cast<const char*>(jpeg.data()),
                static_cast<std::streamsize>(jpeg.size()));
-    const std::string absolute = std::filesystem::absolute("pics/art.jpg").string();
+    const std::string absolute = std::filesystem::absolute("richtext-pics/art.jpg").string();
 
     struct PathCase {
         std::string file;
         int width;
     };
     const PathCase cases[] = {
-        {"pics/art.jpg", 12},
-        {"pics/../pics/art.jpg", 10},
-        {"../work/pics/art.jpg", 10},
+        {"richtext-pics/art.jpg", 12},
+        {"richtext-pics/../richtext-pics/art.jpg", 10},
+        {"../work/richtext-pics/art.jpg", 10},
         {absolute, 10},
     };
     for (const PathCase& c : cases) {
