@@ -202,6 +202,33 @@ TEST_F(TurnCycle, EmptyCollectionIsWonAtTheEndOfTheFirstTurn) {
         EXPECT_TRUE(ball->picture->y <= -40 || ball->picture->x <= -40 || ball->picture->x >= 800);
 }
 
+TEST_F(TurnCycle, WinAnimationDriftsTheSideColumnsOutwards) {
+    LevelParams p = SquareParams();
+    p.width = 5;
+    p.height = 3;
+    Build(p);
+    h.board->ResetBallVisuals();
+    h.board->BeginWin();
+    ASSERT_TRUE(h.TickUntil([&] { return h.board->IsFinished(); }));
+    for (int cell = 0; cell < 15; ++cell) {
+        const OClip& picture = *h.board->cells[cell]->picture;
+        const double restingX = 30 + cell % 5 * 40;
+        SCOPED_TRACE(cell);
+        EXPECT_TRUE(picture.y <= -40 || picture.x <= -40 || picture.x >= 800);
+        switch (cell % 5) {
+        case 0:
+        case 1:
+            EXPECT_LE(picture.x, restingX + 0.01);
+            break;
+        case 2:
+            EXPECT_NEAR(picture.x, restingX, 0.01);
+            break;
+        default:
+            EXPECT_GE(picture.x, restingX - 0.01);
+        }
+    }
+}
+
 TEST_F(TurnCycle, NoMoveFreezeEndsOnTheHundredAndFiftyFirstTick) {
     CGenericGrid& board = BuildOneMove();
     board.BeginNoMoves();
