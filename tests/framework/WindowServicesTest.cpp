@@ -1,4 +1,5 @@
 #include "WindowTestSupport.h"
+#include "framework/DibSection.h"
 #include "framework/OBitmap.h"
 #include "platform/Keys.h"
 
@@ -195,6 +196,26 @@ TEST(WindowServices, BlitBitmapTakesAReversedRectangleAsItsSizeFromItsLeftAndTop
     EXPECT_EQ(f.fake.display.pixel(13, 10), Picture::at(13, 10));
     EXPECT_EQ(f.fake.display.pixel(14, 10), 0u);
     EXPECT_EQ(f.fake.display.pixel(9, 8), 0u);
+}
+
+TEST(WindowServices, BlitBitmapOfAnImageInAStripPresentsThatImageOnly) {
+    HeadlessWindowFixture f;
+    ASSERT_TRUE(f.create());
+    auto* strip = new DibSection;
+    ASSERT_TRUE(strip->Create(100, 5));
+    OBitmap left(30, 5, strip);
+    OBitmap right(40, 3, strip);
+    left.fillColor = 0x111111;
+    left.Fill(nullptr);
+    right.fillColor = 0x222222;
+    right.Fill(nullptr);
+    right.Row(2)[39 * 3] = 0x33; // bottom-right pixel: 0x222233
+
+    f.window.BlitBitmap(&right, 5, 7, nullptr);
+    EXPECT_EQ(f.fake.display.pixel(5, 7), 0x222222u);
+    EXPECT_EQ(f.fake.display.pixel(44, 9), 0x222233u);
+    EXPECT_EQ(f.fake.display.pixel(45, 9), 0u);
+    EXPECT_EQ(f.fake.display.pixel(5, 10), 0u);
 }
 
 TEST(WindowServices, BlitBitmapWithoutPixelsPresentsNothing) {
