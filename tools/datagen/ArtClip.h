@@ -21,7 +21,6 @@ struct ArtImage {
     // stored raw; everything else is stored as JPEG.
     bool exact = false;
 
-    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
     bool HasMask() const { return !mask.empty(); }
 };
 
@@ -46,8 +45,6 @@ struct ArtClip {
     std::string path; // relative to the data set's root, '/' separated
     std::vector<ArtImage> images;
     std::vector<std::vector<ArtFrame>> blocks;
-
-    bool IsStateClip() const { return blocks.size() >= 2; }
 
     // Appends an image and returns its index.
     int AddImage(ArtImage image) {

@@ -13,10 +13,6 @@ constexpr int kSheetWidth = 1600;
 constexpr int kMargin = 12;
 constexpr std::uint32_t kBackdrop = 0x33403C;
 
-void Paint(const Canvas& sheet, const ArtImage& image, double x, double y, double scale) {
-    sheet.Draw(image, x, y, scale);
-}
-
 struct CardSize {
     int width;
     int height;
@@ -47,7 +43,7 @@ void DrawCard(const Canvas& sheet, const ArtClip& clip, int left, int top) {
             const ArtImage& image = clip.images.at(static_cast<std::size_t>(frame.image));
             const int w = image.width;
             const int h = image.height;
-            Paint(sheet, image, x + frame.offsetX, top + 18 + frame.offsetY, 1.0);
+            sheet.Draw(image, x + frame.offsetX, top + 18 + frame.offsetY);
             if (frame.action == kStop) {
                 cairo_rectangle(sheet.cr(), x, top + 20 + h, w, 2);
                 sheet.SetColour(Colour::Rgb(0xFF5050));
@@ -108,7 +104,7 @@ void DrawGameScreen(const Canvas& sheet, const std::vector<ArtClip>& clips, int 
     };
     auto place = [&](const std::string& path, int x, int y, int state = 0) {
         if (const ArtImage* image = first(path, state))
-            Paint(sheet, *image, left + x, top + y, 1.0);
+            sheet.Draw(*image, left + x, top + y);
     };
     sheet.Text("The game screen as the layouts place its parts", left, top - 10, 13,
                FontStyle::SansBold, Colour::Rgb(0xE8F0E0), Align::Left);
@@ -189,8 +185,8 @@ void WriteShowcase(const std::vector<ArtClip>& clips, const std::string& path) {
         const int x = kMargin + (n % kColumns) * kCell;
         const int top = y + (n / kColumns) * kCell;
         if (shadow)
-            Paint(sheet, shadow->images[0], x, top, 1.0);
-        Paint(sheet, piece->images[0], x, top, 1.0);
+            sheet.Draw(shadow->images[0], x, top);
+        sheet.Draw(piece->images[0], x, top);
     }
     y += 2 * kCell + 10;
     for (const char* turning : {"clp/set01/000.clp", "clp/set01/024.clp", "clp/set01/019.clp"}) {
@@ -200,8 +196,8 @@ void WriteShowcase(const std::vector<ArtClip>& clips, const std::string& path) {
         for (std::size_t f = 0; f < piece->images.size(); ++f) {
             const int x = kMargin + static_cast<int>(f) * kCell;
             if (shadow)
-                Paint(sheet, shadow->images[f % shadow->images.size()], x, y, 1.0);
-            Paint(sheet, piece->images[f], x, y, 1.0);
+                sheet.Draw(shadow->images[f % shadow->images.size()], x, y);
+            sheet.Draw(piece->images[f], x, y);
         }
         y += kCell;
     }
@@ -220,7 +216,7 @@ void WriteShowcase(const std::vector<ArtClip>& clips, const std::string& path) {
             rowHeight = 0;
         }
         for (const auto& state : button->blocks) {
-            Paint(sheet, button->images.at(static_cast<std::size_t>(state.at(0).image)), x, y, 1.0);
+            sheet.Draw(button->images.at(static_cast<std::size_t>(state.at(0).image)), x, y);
             x += image.width + 4;
         }
         x += 14;

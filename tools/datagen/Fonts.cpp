@@ -18,10 +18,9 @@ struct FaceSpec {
     const char* style;
 };
 
-constexpr std::array<FaceSpec, 3> kSpecs{{
+// In the order of FontStyle.
+constexpr std::array<FaceSpec, 1> kSpecs{{
     {"Liberation Sans", "Bold"},
-    {"Liberation Sans", "Regular"},
-    {"Liberation Serif", "Bold"},
 }};
 
 [[noreturn]] void MissingFont(const FaceSpec& spec) {

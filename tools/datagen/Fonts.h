@@ -5,7 +5,8 @@
 
 namespace datagen {
 
-enum class FontStyle { SansBold, Sans, SerifBold };
+// The faces the lettering uses.
+enum class FontStyle { SansBold };
 
 // The lettering faces, loaded from the installed Liberation fonts through
 // fontconfig and FreeType so that every build draws the same glyphs. A
