@@ -160,6 +160,8 @@ protected:
     // While scoring is on: (length - lineLen + cascade) x deltaScore +
     // startScore for a run or group of that length, saturating.
     void AddScore(int length);
+    // A run of at least lineLen pieces is marked for removal and scored.
+    void MarkRun(const std::vector<int>& run);
     // The match test with only this cell touched, from Idle, scoring off.
     bool StandsInMatch(int cell);
     // The re-roll of the initial fill, shared with the derived boards' own:
@@ -182,7 +184,6 @@ private:
     OClip* PictureTemplate(int colour) const;
     OClip* ExtraTemplate(std::size_t index) const;
     void ApplyLevel(OConfig& gameConfig, const std::string& prefix, int level);
-    void MarkRun(const std::vector<int>& run);
     long long CentreDistance(int cell, int x, int y);
     void TakeOff(int cell);
     bool RiseInColumn(int column);

@@ -1,0 +1,336 @@
+#include "boards/CGenericGridEx.h"
+
+#include "boards/AnimationCounters.h"
+#include "boards/BoardMath.h"
+#include "boards/GroupKeys.h"
+#include "framework/AClipNum.h"
+#include "framework/OClip.h"
+#include "framework/OClipButton.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr int kBlockTurnSteps = 15;
+constexpr double kMovingDepth = -10;
+
+} // namespace
+
+CGenericGridEx::CGenericGridEx(OEngine* owner, const PictureSet* pictures,
+                               std::vector<OClip*>* extraClips, OConfig* gameConfig,
+                               std::string prefix, int level)
+    : CGenericGrid(owner, pictures, extraClips, gameConfig, std::move(prefix), level) {
+    // The base constructor re-rolled straight runs; groups are checked here,
+    // where the calls reach this class.
+    RemoveReadyMatches();
+    moveSteps = kBlockTurnSteps;
+    SnapshotTurn();
+}
+
+void CGenericGridEx::RemoveReadyMatches() {
+    RerollReadyMatches(kDelayModulus, true);
+    ResetBallVisuals();
+    state = BoardState::Appearing;
+}
+
+bool CGenericGridEx::PickBlock(int x, int y) {
+    if (x < left + gridWidth / 2 || x > left + width * gridWidth - gridWidth / 2 - 2)
+        return false;
+    const int cell = PixelToCell(x, y);
+    if (cell == -1)
+        return false;
+    int cx = 0;
+    int cy = 0;
+    CellToPixel(cell, cx, cy);
+    cx += gridWidth / 2;
+    cy += gridHeight / 2;
+    const int across = x < cx ? -1 : 1;
+    const int upDown = y < cy ? -width : width;
+    int block[4] = {cell, cell + across, cell + upDown, cell + upDown + across};
+    std::sort(std::begin(block), std::end(block));
+    blockTopLeft = block[0];
+    blockTopRight = block[1];
+    blockBottomLeft = block[2];
+    blockBottomRight = block[3];
+    return std::all_of(std::begin(block), std::end(block), [this](int c) { return HoldsPiece(c); });
+}
+
+bool CGenericGridEx::PickBlockAtCorner(int cell) {
+    int x = 0;
+    int y = 0;
+    CellToPixel(cell, x, y);
+    return PickBlock(x, y);
+}
+
+void CGenericGridEx::TurnBlock(Turn turn) {
+    auto& topLeft = cells[blockTopLeft];
+    auto& topRight = cells[blockTopRight];
+    auto& bottomLeft = cells[blockBottomLeft];
+    auto& bottomRight = cells[blockBottomRight];
+    std::unique_ptr<CGenericBall> held = std::move(topLeft);
+    if (turn == Turn::Clockwise) {
+        topLeft = std::move(bottomLeft);
+        bottomLeft = std::move(bottomRight);
+        bottomRight = std::move(topRight);
+        topRight = std::move(held);
+    } else {
+        topLeft = std::move(topRight);
+        topRight = std::move(bottomRight);
+        bottomRight = std::move(bottomLeft);
+        bottomLeft = std::move(held);
+    }
+}
+
+void CGenericGridEx::UnturnBlock(Turn turn) {
+    TurnBlock(turn == Turn::Clockwise ? Turn::CounterClockwise : Turn::Clockwise);
+}
+
+void CGenericGridEx::TouchBlock() {
+    for (int cell : {blockTopLeft, blockTopRight, blockBottomLeft, blockBottomRight})
+        touchedCells.push_back(cell);
+}
+
+void CGenericGridEx::TryTurn(Turn turn) {
+    TurnBlock(turn);
+    TouchBlock();
+    const bool completesGroup = FindMatches();
+    UnturnBlock(turn);
+    if (!completesGroup) {
+        state = BoardState::Idle;
+        return;
+    }
+    ResetBallVisuals();
+    for (int cell : {blockTopLeft, blockTopRight, blockBottomLeft, blockBottomRight}) {
+        cells[cell]->Unstop();
+        cells[cell]->SetDepth(kMovingDepth);
+    }
+    state = turn == Turn::Clockwise ? BoardState::Moving : BoardState::MovingReverse;
+}
+
+void CGenericGridEx::TryMove(int, int) {
+    TryTurn(Turn::Clockwise);
+}
+
+void CGenericGridEx::TryReverseMove() {
+    TryTurn(Turn::CounterClockwise);
+}
+
+void CGenericGridEx::PressBlock(int x, int y, Turn turn) {
+    if (state != BoardState::Idle || !PickBlock(x, y))
+        return;
+    TryTurn(turn);
+    if (state != BoardState::Idle) {
+        scoringOn = true;
+        cascade = 0;
+    }
+}
+
+void CGenericGridEx::OnLButtonDown(int x, int y) {
+    PressBlock(x, y, Turn::Clockwise);
+}
+
+void CGenericGridEx::OnRButtonDown(int x, int y) {
+    PressBlock(x, y, Turn::CounterClockwise);
+}
+
+void CGenericGridEx::OnControl(OClipControl* control) {
+    if (!control || control != hintButton.get() || state != BoardState::Idle || prompts <= 0)
+        return;
+    if (!FindMove())
+        return;
+    TryTurn(Turn::Clockwise);
+    if (state == BoardState::Idle)
+        TryTurn(Turn::CounterClockwise);
+}
+
+void CGenericGridEx::OnMouseMove(int x, int y) {
+    if (state != BoardState::Idle)
+        return;
+    const bool picked = PickBlock(x, y);
+    const int block[] = {blockTopLeft, blockTopRight, blockBottomLeft, blockBottomRight};
+    for (int cell = 0; cell < static_cast<int>(cells.size()); ++cell) {
+        if (!cells[cell])
+            continue;
+        if (picked && std::find(std::begin(block), std::end(block), cell) != std::end(block)) {
+            cells[cell]->SetAnimating();
+        } else {
+            cells[cell]->StopAtFrameZero();
+        }
+    }
+}
+
+void CGenericGridEx::AnimateMove() {
+    AnimateTurn(Turn::Clockwise, g_blockTurnStep);
+}
+
+void CGenericGridEx::AnimateReverseMove() {
+    AnimateTurn(Turn::CounterClockwise, g_blockReverseTurnStep);
+}
+
+void CGenericGridEx::AnimateTurn(Turn turn, int& step) {
+    const int block[] = {blockTopLeft, blockTopRight, blockBottomLeft, blockBottomRight};
+    const int tick = ++step;
+    if (tick <= moveSteps) {
+        int xs[4];
+        int ys[4];
+        int sumX = 0;
+        int sumY = 0;
+        for (int i = 0; i < 4; ++i) {
+            CellToPixel(block[i], xs[i], ys[i]);
+            sumX += xs[i];
+            sumY += ys[i];
+        }
+        const int mx = sumX / 4;
+        const int my = sumY / 4;
+        const double radius = std::hypot(xs[0] - mx, ys[0] - my);
+        if (radius <= 0)
+            return;
+        // y grows downwards, so a growing angle turns clockwise on the screen.
+        const double turned = tick * (kPi / 2) / moveSteps;
+        for (int i = 0; i < 4; ++i) {
+            double angle = ClampedArccos((xs[i] - mx) / radius);
+            if (ys[i] - my < 0)
+                angle = -angle;
+            angle += turn == Turn::Clockwise ? turned : -turned;
+            cells[block[i]]->PlaceAt(mx + std::trunc(radius * std::cos(angle)),
+                                     my + std::trunc(radius * std::sin(angle)));
+        }
+        return;
+    }
+
+    TurnBlock(turn);
+    for (int cell : block) {
+        int x = 0;
+        int y = 0;
+        CellToPixel(cell, x, y);
+        cells[cell]->cell = cell;
+        cells[cell]->PlaceAt(x, y);
+    }
+    TouchBlock();
+    step = 0;
+    // Should the turn no longer complete a group, the board rests instead of
+    // turning again.
+    state = BoardState::Idle;
+    FindMatches();
+}
+
+bool CGenericGridEx::FindMatches() {
+    std::vector<int> found;
+    std::vector<bool> inFound(cells.size(), false);
+    // SpreadJoker appends while the loop runs, so the length is read every time.
+    for (std::size_t entry = 0; entry < touchedCells.size(); ++entry) {
+        const int touched = touchedCells[entry];
+        if (!HoldsPiece(touched) || inFound[touched])
+            continue;
+        const int colour = cells[touched]->colour;
+        if (colour == colors)
+            continue;
+        if (colour == 0) {
+            SpreadJoker(touched);
+            RecolourJokers(1);
+        } else {
+            RecolourJokers(colour);
+        }
+        ClearGroupMarks();
+        groupCells.clear();
+        FloodGroup(touched);
+        if (static_cast<int>(groupCells.size()) >= lineLen) {
+            AddGroupKey();
+            for (int cell : groupCells) {
+                found.push_back(cell);
+                inFound[cell] = true;
+            }
+            state = BoardState::Removing;
+            AddScore(static_cast<int>(groupCells.size()));
+        }
+        ClearGroupMarks();
+        RestoreJokers();
+        groupCells.clear();
+    }
+    touchedCells.clear();
+    if (state != BoardState::Removing)
+        return false;
+    for (int cell : found)
+        cells[cell]->marked = true;
+    return true;
+}
+
+void CGenericGridEx::FloodGroup(int cell) {
+    if (!HoldsPiece(cell))
+        return;
+    // The removal marks serve as the visited marks. An explicit stack instead
+    // of recursion: the group is the same, however large the board.
+    const int colour = cells[cell]->colour;
+    std::vector<int> pending{cell};
+    cells[cell]->marked = true;
+    groupCells.push_back(cell);
+    while (!pending.empty()) {
+        const int at = pending.back();
+        pending.pop_back();
+        const int column = at % width;
+        const int row = at / width;
+        const int neighbours[] = {row > 0 ? at - width : -1, row < height - 1 ? at + width : -1,
+                                  column > 0 ? at - 1 : -1, column < width - 1 ? at + 1 : -1};
+        for (int neighbour : neighbours) {
+            if (!HoldsPiece(neighbour) || cells[neighbour]->marked ||
+                cells[neighbour]->colour != colour)
+                continue;
+            cells[neighbour]->marked = true;
+            groupCells.push_back(neighbour);
+            pending.push_back(neighbour);
+        }
+    }
+}
+
+void CGenericGridEx::ClearGroupMarks() {
+    for (auto& ball : cells) {
+        if (ball)
+            ball->marked = false;
+    }
+}
+
+void CGenericGridEx::AddGroupKey() {
+    groupKeys.push_back(GroupKey(groupCells));
+}
+
+bool CGenericGridEx::TryEveryBlock(Turn turn, bool stopAtFirst) {
+    bool accepted = false;
+    for (int cell = static_cast<int>(cells.size()) - 1; cell >= 0; --cell) {
+        state = BoardState::Idle;
+        // The corner of the cell chooses the block whose bottom-right it is.
+        if (!PickBlockAtCorner(cell))
+            continue;
+        TryTurn(turn);
+        if (state == BoardState::Idle)
+            continue;
+        accepted = true;
+        if (stopAtFirst)
+            return true;
+        ResetBallVisuals();
+    }
+    state = BoardState::Idle;
+    return accepted;
+}
+
+bool CGenericGridEx::FindMove() {
+    if (state != BoardState::Idle)
+        return false;
+    const bool found =
+        TryEveryBlock(Turn::Clockwise, true) || TryEveryBlock(Turn::CounterClockwise, true);
+    state = BoardState::Idle;
+    ResetBallVisuals();
+    return found;
+}
+
+void CGenericGridEx::CountMoves() {
+    if (state != BoardState::Idle)
+        return;
+    groupKeys.clear();
+    TryEveryBlock(Turn::Clockwise, false);
+    TryEveryBlock(Turn::CounterClockwise, false);
+    ResetBallVisuals();
+    movesCounter->SetValue(CountDistinctKeys(groupKeys), true);
+    state = BoardState::Idle;
+}

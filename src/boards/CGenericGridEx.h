@@ -1,0 +1,64 @@
+#pragma once
+
+#include "boards/CGenericGrid.h"
+
+#include <string>
+#include <vector>
+
+// The board of the extended square game. A move turns the 2x2 block nearest
+// the pointer by a quarter turn (left button clockwise, right button
+// counter-clockwise) and is accepted only when it completes a group: at least
+// lineLen pieces of one colour joined through their four side neighbours.
+// Each group scores once per match test, however many of its cells were
+// touched.
+class CGenericGridEx : public CGenericGrid {
+public:
+    CGenericGridEx(OEngine* owner, const PictureSet* pictures, std::vector<OClip*>* extraClips,
+                   OConfig* gameConfig, std::string prefix, int level);
+
+    void OnLButtonDown(int x, int y) override;
+    void OnRButtonDown(int x, int y) override;
+    void OnControl(OClipControl* control) override;
+    void OnMouseMove(int x, int y) override;
+    bool FindMove() override;
+    // The clockwise turn of the chosen block; the two cells are not used.
+    void TryMove(int cellA, int cellB) override;
+    void AnimateMove() override;
+    void TryReverseMove() override;
+    void AnimateReverseMove() override;
+    bool FindMatches() override;
+    void CountMoves() override;
+
+    // Chooses the block whose centre is the cell corner nearest the point;
+    // true when the block lies wholly on the board and every cell holds a
+    // piece.
+    bool PickBlock(int x, int y);
+
+    // The block last chosen, in ascending cell order.
+    int blockTopLeft = 0;
+    int blockTopRight = 0;
+    int blockBottomLeft = 0;
+    int blockBottomRight = 0;
+
+    std::vector<int> groupCells;        // the group being flooded; empty between tests
+    std::vector<std::string> groupKeys; // every group found since the last CountMoves began
+
+private:
+    enum class Turn { Clockwise, CounterClockwise };
+
+    void FloodGroup(int cell);
+    void ClearGroupMarks();
+    void AddGroupKey();
+    void RemoveReadyMatches();
+
+    void PressBlock(int x, int y, Turn turn);
+    void TryTurn(Turn turn);
+    void TurnBlock(Turn turn);
+    void UnturnBlock(Turn turn);
+    void TouchBlock();
+    void AnimateTurn(Turn turn, int& step);
+    // Tries every block whose bottom-right cell is on the board, from the
+    // last cell to the first, until a turn is accepted.
+    bool TryEveryBlock(Turn turn, bool stopAtFirst);
+    bool PickBlockAtCorner(int cell);
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "boards/CHoneyComb.h"
+
+#include <string>
+#include <vector>
+
+// The board of the extended hexagonal game. A move turns three pieces (the
+// triangle nearest the pointer) by one place (left button clockwise, right
+// button counter-clockwise) and is accepted only when it completes a group:
+// at least lineLen pieces of one colour joined through the six neighbours.
+// Each group scores once per match test.
+class CHoneyCombEx : public CHoneyComb {
+public:
+    CHoneyCombEx(OEngine* owner, const PictureSet* pictures, std::vector<OClip*>* extraClips,
+                 OConfig* gameConfig, std::string prefix, int level);
+
+    void OnLButtonDown(int x, int y) override;
+    void OnRButtonDown(int x, int y) override;
+    void OnControl(OClipControl* control) override;
+    void OnMouseMove(int x, int y) override;
+    bool FindMove() override;
+    // The clockwise turn of the chosen triangle; the two cells are not used.
+    void TryMove(int cellA, int cellB) override;
+    void AnimateMove() override;
+    void TryReverseMove() override;
+    void AnimateReverseMove() override;
+    bool FindMatches() override;
+    void CountMoves() override;
+
+    // Chooses the triangle for the point (see HexLayout::ChooseTriangle);
+    // true when all three cells are on the board and hold a piece.
+    bool PickTriangle(int x, int y);
+
+    // Entries 0 to 2: the triangle last chosen, clockwise on the screen;
+    // entries 3 and 4: the two candidates not chosen.
+    int triangleCells[5] = {0, 0, 0, 0, 0};
+    std::vector<int> groupCells;        // the group being flooded; empty between tests
+    std::vector<std::string> groupKeys; // every group found since the last CountMoves began
+
+private:
+    enum class Turn { Clockwise, CounterClockwise };
+
+    void FloodGroup(int cell);
+    void ClearGroupMarks();
+    void AddGroupKey();
+    void RemoveReadyMatches();
+
+    void PressTriangle(int x, int y, Turn turn);
+    void TryTurn(Turn turn);
+    void TurnTriangle(Turn turn);
+    void TouchTriangle();
+    void AnimateTurn(Turn turn, int& step);
+    // Picks the triangle at the probe and tries the turn; true when accepted.
+    bool TryTurnAt(int x, int y, Turn turn);
+};
