@@ -92,15 +92,19 @@ void CGenericGridEx::TouchBlock() {
         touchedCells.push_back(cell);
 }
 
-void CGenericGridEx::TryTurn(Turn turn) {
+bool CGenericGridEx::CompletesGroup(Turn turn) {
+    state = BoardState::Idle;
     TurnBlock(turn);
     TouchBlock();
-    const bool completesGroup = FindMatches();
+    const bool completes = FindMatches();
     UnturnBlock(turn);
-    if (!completesGroup) {
-        state = BoardState::Idle;
+    state = BoardState::Idle;
+    return completes;
+}
+
+void CGenericGridEx::TryTurn(Turn turn) {
+    if (!CompletesGroup(turn))
         return;
-    }
     ResetBallVisuals();
     for (int cell : {blockTopLeft, blockTopRight, blockBottomLeft, blockBottomRight}) {
         cells[cell]->Unstop();
@@ -218,11 +222,13 @@ void CGenericGridEx::AnimateTurn(Turn turn, int& step) {
 
 bool CGenericGridEx::FindMatches() {
     std::vector<int> found;
-    std::vector<bool> inFound(cells.size(), false);
+    // Each flood leaves its marks on its own cells only, so clearing those
+    // after it keeps every piece unmarked for the next one.
+    ClearGroupMarks();
     // SpreadJoker appends while the loop runs, so the length is read every time.
     for (std::size_t entry = 0; entry < touchedCells.size(); ++entry) {
         const int touched = touchedCells[entry];
-        if (!HoldsPiece(touched) || inFound[touched])
+        if (!HoldsPiece(touched) || std::find(found.begin(), found.end(), touched) != found.end())
             continue;
         const int colour = cells[touched]->colour;
         if (colour == colors)
@@ -233,19 +239,16 @@ bool CGenericGridEx::FindMatches() {
         } else {
             RecolourJokers(colour);
         }
-        ClearGroupMarks();
         groupCells.clear();
         FloodGroup(touched);
         if (static_cast<int>(groupCells.size()) >= lineLen) {
             AddGroupKey();
-            for (int cell : groupCells) {
-                found.push_back(cell);
-                inFound[cell] = true;
-            }
+            found.insert(found.end(), groupCells.begin(), groupCells.end());
             state = BoardState::Removing;
             AddScore(static_cast<int>(groupCells.size()));
         }
-        ClearGroupMarks();
+        for (int cell : groupCells)
+            cells[cell]->marked = false;
         RestoreJokers();
         groupCells.clear();
     }
@@ -296,30 +299,26 @@ void CGenericGridEx::AddGroupKey() {
 }
 
 bool CGenericGridEx::TryEveryBlock(Turn turn, bool stopAtFirst) {
-    bool accepted = false;
+    bool completes = false;
     for (int cell = static_cast<int>(cells.size()) - 1; cell >= 0; --cell) {
-        state = BoardState::Idle;
         // The corner of the cell chooses the block whose bottom-right it is.
-        if (!PickBlockAtCorner(cell))
+        if (!PickBlockAtCorner(cell) || !CompletesGroup(turn))
             continue;
-        TryTurn(turn);
-        if (state == BoardState::Idle)
-            continue;
-        accepted = true;
+        completes = true;
         if (stopAtFirst)
             return true;
-        ResetBallVisuals();
     }
-    state = BoardState::Idle;
-    return accepted;
+    return completes;
 }
+
+// The trial turns show nothing and leave only marks behind, so one reset at
+// the end puts every piece at rest, as a reset after each trial would.
 
 bool CGenericGridEx::FindMove() {
     if (state != BoardState::Idle)
         return false;
     const bool found =
         TryEveryBlock(Turn::Clockwise, true) || TryEveryBlock(Turn::CounterClockwise, true);
-    state = BoardState::Idle;
     ResetBallVisuals();
     return found;
 }

@@ -52,13 +52,18 @@ private:
     void RemoveReadyMatches();
 
     void PressBlock(int x, int y, Turn turn);
+    // The turn tried on the data and taken back: true when it completes a
+    // group. The board stays Idle; the group's pieces stay marked.
+    bool CompletesGroup(Turn turn);
+    // Starts the turn's animation when it completes a group.
     void TryTurn(Turn turn);
     void TurnBlock(Turn turn);
     void UnturnBlock(Turn turn);
     void TouchBlock();
     void AnimateTurn(Turn turn, int& step);
-    // Tries every block whose bottom-right cell is on the board, from the
-    // last cell to the first, until a turn is accepted.
+    // Tries the turn of every block, by its bottom-right cell from the last
+    // cell to the first; true when one completes a group. The search stops
+    // at the first such block, which the block fields then name.
     bool TryEveryBlock(Turn turn, bool stopAtFirst);
     bool PickBlockAtCorner(int cell);
 };

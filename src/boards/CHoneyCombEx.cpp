@@ -71,15 +71,19 @@ void CHoneyCombEx::TouchTriangle() {
         touchedCells.push_back(triangleCells[i]);
 }
 
-void CHoneyCombEx::TryTurn(Turn turn) {
+bool CHoneyCombEx::CompletesGroup(Turn turn) {
+    state = BoardState::Idle;
     TurnTriangle(turn);
     TouchTriangle();
-    const bool completesGroup = FindMatches();
+    const bool completes = FindMatches();
     TurnTriangle(turn == Turn::Clockwise ? Turn::CounterClockwise : Turn::Clockwise);
-    if (!completesGroup) {
-        state = BoardState::Idle;
+    state = BoardState::Idle;
+    return completes;
+}
+
+void CHoneyCombEx::TryTurn(Turn turn) {
+    if (!CompletesGroup(turn))
         return;
-    }
     ResetBallVisuals();
     for (int i = 0; i < 3; ++i) {
         cells[triangleCells[i]]->Unstop();
@@ -212,11 +216,13 @@ void CHoneyCombEx::AnimateTurn(Turn turn, int& step) {
 
 bool CHoneyCombEx::FindMatches() {
     std::vector<int> found;
-    std::vector<bool> inFound(cells.size(), false);
+    // Each flood leaves its marks on its own cells only, so clearing those
+    // after it keeps every piece unmarked for the next one.
+    ClearGroupMarks();
     // SpreadJoker appends while the loop runs, so the length is read every time.
     for (std::size_t entry = 0; entry < touchedCells.size(); ++entry) {
         const int touched = touchedCells[entry];
-        if (!HoldsPiece(touched) || inFound[touched])
+        if (!HoldsPiece(touched) || std::find(found.begin(), found.end(), touched) != found.end())
             continue;
         const int colour = cells[touched]->colour;
         if (colour == colors)
@@ -227,20 +233,17 @@ bool CHoneyCombEx::FindMatches() {
         } else {
             RecolourJokers(colour);
         }
-        ClearGroupMarks();
         groupCells.clear();
         FloodGroup(touched);
         if (static_cast<int>(groupCells.size()) >= lineLen) {
             AddGroupKey();
-            for (int cell : groupCells) {
-                found.push_back(cell);
-                inFound[cell] = true;
-            }
+            found.insert(found.end(), groupCells.begin(), groupCells.end());
             state = BoardState::Removing;
             AddScore(static_cast<int>(groupCells.size()));
         }
+        for (int cell : groupCells)
+            cells[cell]->marked = false;
         RestoreJokers();
-        ClearGroupMarks();
         groupCells.clear();
     }
     touchedCells.clear();
@@ -293,12 +296,8 @@ void CHoneyCombEx::AddGroupKey() {
     groupKeys.push_back(GroupKey(groupCells));
 }
 
-bool CHoneyCombEx::TryTurnAt(int x, int y, Turn turn) {
-    if (!PickTriangle(x, y))
-        return false;
-    TryTurn(turn);
-    return state != BoardState::Idle;
-}
+// The trial turns show nothing and leave only marks behind, so one reset at
+// the end puts every piece at rest, as a reset after each trial would.
 
 bool CHoneyCombEx::FindMove() {
     if (state != BoardState::Idle)
@@ -309,12 +308,11 @@ bool CHoneyCombEx::FindMove() {
             int x = 0;
             int y = 0;
             layout.ProbePoint(i, j, x, y);
-            if (TryTurnAt(x, y, Turn::Clockwise) || TryTurnAt(x, y, Turn::CounterClockwise)) {
-                state = BoardState::Idle;
+            if (PickTriangle(x, y) &&
+                (CompletesGroup(Turn::Clockwise) || CompletesGroup(Turn::CounterClockwise))) {
                 ResetBallVisuals();
                 return true;
             }
-            ResetBallVisuals();
         }
     }
     ResetBallVisuals();
@@ -333,11 +331,8 @@ void CHoneyCombEx::CountMoves() {
             layout.ProbePoint(i, j, x, y);
             if (!PickTriangle(x, y))
                 continue;
-            TryTurn(Turn::Clockwise);
-            ResetBallVisuals();
-            PickTriangle(x, y);
-            TryTurn(Turn::CounterClockwise);
-            ResetBallVisuals();
+            CompletesGroup(Turn::Clockwise);
+            CompletesGroup(Turn::CounterClockwise);
         }
     }
     ResetBallVisuals();

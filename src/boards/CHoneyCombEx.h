@@ -47,10 +47,12 @@ private:
     void RemoveReadyMatches();
 
     void PressTriangle(int x, int y, Turn turn);
+    // The turn tried on the data and taken back: true when it completes a
+    // group. The board stays Idle; the group's pieces stay marked.
+    bool CompletesGroup(Turn turn);
+    // Starts the turn's animation when it completes a group.
     void TryTurn(Turn turn);
     void TurnTriangle(Turn turn);
     void TouchTriangle();
     void AnimateTurn(Turn turn, int& step);
-    // Picks the triangle at the probe and tries the turn; true when accepted.
-    bool TryTurnAt(int x, int y, Turn turn);
 };

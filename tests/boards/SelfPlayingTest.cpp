@@ -136,12 +136,12 @@ struct SoakCase {
 const SoakCase kSoakCases[] = {
     {"SquareSixColours", FactoryOf<CGenericGridDemo>, false, 8, 7, 6, 3, 2, 4, 600},
     {"SquareManyJokers", FactoryOf<CGenericGridDemo>, false, 8, 8, 4, 3, 15, 10, 400},
-    {"HexSixColours", FactoryOf<CHoneyCombDemo>, true, 10, 9, 6, 3, 3, 3, 600},
+    {"HexSixColours", FactoryOf<CHoneyCombDemo>, true, 10, 9, 6, 3, 3, 8, 600},
     {"HexRunsOfFourManyJokers", FactoryOf<CHoneyCombDemo>, true, 8, 7, 5, 4, 20, 5, 400},
-    {"BlockSixColours", FactoryOf<CGenericGridExDemo>, false, 10, 10, 6, 3, 3, 8, 600},
+    {"BlockSixColours", FactoryOf<CGenericGridExDemo>, false, 10, 10, 6, 3, 3, 20, 600},
     {"BlockGroupsOfFourManyJokers", FactoryOf<CGenericGridExDemo>, false, 8, 7, 7, 4, 10, 10, 400},
-    {"TriangleSixColours", FactoryOf<CHoneyCombExDemo>, true, 10, 9, 6, 3, 3, 15, 600},
-    {"TriangleGroupsOfFourManyJokers", FactoryOf<CHoneyCombExDemo>, true, 8, 7, 7, 4, 10, 10, 400},
+    {"TriangleSixColours", FactoryOf<CHoneyCombExDemo>, true, 10, 9, 6, 3, 3, 40, 600},
+    {"TriangleGroupsOfFourManyJokers", FactoryOf<CHoneyCombExDemo>, true, 8, 7, 7, 4, 10, 14, 400},
 };
 
 class SelfPlayingSoak : public ::testing::TestWithParam<SoakCase> {};
