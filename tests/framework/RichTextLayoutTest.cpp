@@ -3,7 +3,12 @@
 // a multiple of the blank's width `a`.
 #include "RichTextFixture.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace richtext;
 
@@ -183,15 +188,31 @@ TEST_F(RichTextLayout, AClosedLineMakesTheNextAtLeastAsTallAsAWInTheStyleThen) {
     EXPECT_EQ(view->lines.size(), 2u);
 }
 
+// The layout used to run for ever on some texts; should that come back, the
+// test program ends with a failure instead of hanging.
+void SetTextOrEnd(AScrollText& view, const std::string& text) {
+    std::promise<void> done;
+    std::future<void> finished = done.get_future();
+    std::thread worker([&] {
+        view.SetText(text, 1, false);
+        done.set_value();
+    });
+    if (finished.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        std::fprintf(stderr, "the layout of \"%s\" did not end\n", text.c_str());
+        std::_Exit(EXIT_FAILURE);
+    }
+    worker.join();
+}
+
 // Regressions: items that could never be placed used to be handed back for
-// ever, each turn adding an empty line.
+// ever, each turn starting a new line.
 TEST_F(RichTextLayout, ItemsWithoutRoomOnAnyLineAreSetApartAndTheLayoutEnds) {
     // A word narrower than the view but wider than the room the picture's
     // indent leaves.
     OBitmap picture(20 * a - 5, 100, nullptr);
     view = MakeView(base, 100 * a);
     view->AddPicture("p", &picture);
-    view->SetText(Words(9, 10) + " <pic_up_p> " + Word(85, 'w') + " " + Word(85, 'v'), 1, false);
+    SetTextOrEnd(*view, Words(9, 10) + " <pic_up_p> " + Word(85, 'w') + " " + Word(85, 'v'));
     ExpectLines({{Joined(view->lines[0]), 99 * a, a / 8 + a},
                  {"p", 21 * a, 100 * a - 21 * a + a, 0},
                  {Word(85, 'w'), 85 * a, a, 20 * a},
@@ -204,7 +225,7 @@ TEST_F(RichTextLayout, ItemsWithoutRoomOnAnyLineAreSetApartAndTheLayoutEnds) {
     OBitmap wide(40 * a - 2, 10, nullptr);
     view = MakeView(base, 40 * a);
     view->AddPicture("w", &wide);
-    view->SetText("<pic_up_w> xx yy", 1, false);
+    SetTextOrEnd(*view, "<pic_up_w> xx yy");
     ASSERT_EQ(view->lines.size(), 4u);
     EXPECT_EQ(Joined(view->lines[0]), "");
     EXPECT_EQ(Joined(view->lines[1]), "w");
