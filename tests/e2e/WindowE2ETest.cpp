@@ -250,36 +250,55 @@ TEST_F(WindowE2E, KeysAndCharactersReachTheHandlersWithTheirNumbers) {
         xvfb::xdotool({"mousemove", std::to_string(left + 401), std::to_string(top + 302)});
         window.expectCalls(start, {"MouseMove 401 302"});
 
-        struct Case {
+        // Handlers read the modifiers held when they run, so a modifier is
+        // pressed and released in steps of its own and each step is awaited:
+        // sent all at once, a slow loop would see them already let go.
+        struct Step {
             std::vector<std::string> xdotool;
             std::vector<std::string> calls;
         };
+        using Case = std::vector<Step>;
         const Case cases[] = {
-            {{"key", "BackSpace"}, {"KeyDown 8 0", "Char 8 0", "KeyUp 8 0"}},
-            {{"key", "Return"}, {"KeyDown 13 0", "Char 13 0", "KeyUp 13 0"}},
-            {{"key", "Escape"}, {"KeyDown 27 0", "Char 27 0", "KeyUp 27 0"}},
-            {{"key", "Tab"}, {"KeyDown 9 0", "Char 9 0", "KeyUp 9 0"}},
-            {{"key", "a"}, {"KeyDown 65 0", "Char 97 0", "KeyUp 65 0"}},
-            // xdotool lets go of the modifier first.
-            {{"key", "shift+a"},
-             {"KeyDown 16 1", "KeyDown 65 1", "Char 65 1", "KeyUp 16 0", "KeyUp 65 0"}},
-            {{"key", "alt"}, {"KeyDown 18 4", "KeyUp 18 0"}},
-            {{"key", "alt+v"}, {"KeyDown 18 4", "KeyUp 18 0", "KeyUp 86 0"}},
-            {{"key", "F2"}, {"KeyDown 113 0", "KeyUp 113 0"}},
-            {{"key", "F10"}, {}},
-            {{"key", "shift+Insert"}, {"KeyDown 16 1", "KeyDown 45 1", "KeyUp 16 0", "KeyUp 45 0"}},
-            {{"key", "ctrl+v"}, {"KeyDown 17 2", "KeyDown 86 2", "KeyUp 17 0", "KeyUp 86 0"}},
-            {{"key", "Page_Down"}, {"KeyDown 34 0", "KeyUp 34 0"}},
-            {{"key", "eacute"}, {"Char -23 0"}},
+            {{{"key", "BackSpace"}, {"KeyDown 8 0", "Char 8 0", "KeyUp 8 0"}}},
+            {{{"key", "Return"}, {"KeyDown 13 0", "Char 13 0", "KeyUp 13 0"}}},
+            {{{"key", "Escape"}, {"KeyDown 27 0", "Char 27 0", "KeyUp 27 0"}}},
+            {{{"key", "Tab"}, {"KeyDown 9 0", "Char 9 0", "KeyUp 9 0"}}},
+            {{{"key", "a"}, {"KeyDown 65 0", "Char 97 0", "KeyUp 65 0"}}},
+            {{{"keydown", "shift"}, {"KeyDown 16 1"}},
+             {{"key", "a"}, {"KeyDown 65 1", "Char 65 1", "KeyUp 65 1"}},
+             {{"keyup", "shift"}, {"KeyUp 16 0"}}},
+            {{{"keydown", "alt"}, {"KeyDown 18 4"}}, {{"keyup", "alt"}, {"KeyUp 18 0"}}},
+            // Other keys pressed while Alt is held reach nobody; a release
+            // after Alt has gone does.
+            {{{"keydown", "alt"}, {"KeyDown 18 4"}},
+             {{"keydown", "v"}, {}},
+             {{"keyup", "alt"}, {"KeyUp 18 0"}},
+             {{"keyup", "v"}, {"KeyUp 86 0"}}},
+            {{{"key", "F2"}, {"KeyDown 113 0", "KeyUp 113 0"}}},
+            {{{"key", "F10"}, {}}},
+            {{{"keydown", "shift"}, {"KeyDown 16 1"}},
+             {{"key", "Insert"}, {"KeyDown 45 1", "KeyUp 45 1"}},
+             {{"keyup", "shift"}, {"KeyUp 16 0"}}},
+            {{{"keydown", "ctrl"}, {"KeyDown 17 2"}},
+             {{"key", "v"}, {"KeyDown 86 2", "KeyUp 86 2"}},
+             {{"keyup", "ctrl"}, {"KeyUp 17 0"}}},
+            {{{"key", "Page_Down"}, {"KeyDown 34 0", "KeyUp 34 0"}}},
+            {{{"key", "eacute"}, {"Char -23 0"}}},
         };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(testing::PrintToString(c.xdotool));
+        for (const Case& steps : cases) {
+            SCOPED_TRACE(testing::PrintToString(steps.front().xdotool));
             const std::size_t mark = window.mark();
-            ASSERT_TRUE(xvfb::xdotool(c.xdotool));
+            std::vector<std::string> expected;
+            for (const Step& step : steps) {
+                ASSERT_TRUE(xvfb::xdotool(step.xdotool));
+                expected.insert(expected.end(), step.calls.begin(), step.calls.end());
+                if (!step.calls.empty()) {
+                    window.expectCalls(mark, expected);
+                }
+            }
             // A key that reaches nobody is followed by one that does, so the
             // test knows the first has been handled.
             xvfb::xdotool({"key", "Home"});
-            std::vector<std::string> expected = c.calls;
             expected.push_back("KeyDown 36 0");
             expected.push_back("KeyUp 36 0");
             window.expectCalls(mark, expected);
