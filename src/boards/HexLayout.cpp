@@ -61,6 +61,12 @@ bool HexLayout::ChooseTriangle(int x, int y, int (&cells)[5]) const {
     CellCentre(cell, cx, cy);
     const int h = x < cx ? -1 : 1;
     const int v = y < cy ? -1 : 1;
+    // The margins above keep the neighbouring column on the board, except
+    // for a few odd cell widths where the right margin rounds to the last
+    // column's centre: the neighbour across would then be a cell of the next
+    // row, on the far side of the board.
+    if (!OnBoard(cell % width + h, 0))
+        return false;
     int candidates[4] = {cell + h, cell + v * width, cell + v * width + h, cell + h - v * width};
     long long distances[4];
     for (int i = 0; i < 4; ++i) {

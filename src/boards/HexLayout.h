@@ -40,7 +40,8 @@ struct HexLayout {
 
     // The three cells a turn at the point moves, in clockwise order on the
     // screen, and after them the two candidates not chosen. False when the
-    // point is too near the board's left or right edge or on no cell. The
+    // point is too near the board's left or right edge (its neighbouring
+    // column on the pointer's side is off the board) or on no cell. The
     // chosen indices may still lie off the board (the caller checks them), and
     // at a few points (the top row, the exact centre of an odd-column cell)
     // the three do not all touch.

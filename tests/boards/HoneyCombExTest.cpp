@@ -210,6 +210,38 @@ TEST_F(HoneyCombEx, TurnsAnimateAThirdOfATurnAndCommitOnTheThirteenthTick) {
     }
 }
 
+TEST_F(HoneyCombEx, TurnCircleStaysFiniteWhereTheCellsLieOffIt) {
+    // With cells 10 pixels wide the lone cell 10 lies 0.7 cells right of the
+    // centre (43, 96) of its circle of 0.65 cells: the cosine of its start
+    // angle is beyond 1.
+    CHoneyCombEx& board = Build(8, 7, 10, 46);
+    board.lineLen = 1;
+    const int triangle[] = {1, 10, 9};
+    std::copy(std::begin(triangle), std::end(triangle), board.triangleCells);
+    board.TryMove(0, 0);
+    ASSERT_EQ(board.state, BoardState::Moving);
+    for (int tick = 1; tick <= 12; ++tick) {
+        h.Tick();
+        for (int cell : triangle) {
+            const OClip& picture = *board.cells[cell]->picture;
+            ASSERT_TRUE(std::isfinite(picture.x) && std::isfinite(picture.y)) << "tick " << tick;
+            EXPECT_LT(std::hypot(picture.x - 43, picture.y - 96), 8);
+        }
+    }
+}
+
+TEST_F(HoneyCombEx, HoverSpinsTheTriangleAndStopsTheRest) {
+    CHoneyCombEx& board = Build();
+    board.OnMouseMove(125, 80);
+    for (int cell = 0; cell < 56; ++cell) {
+        const bool inTriangle = cell == 1 || cell == 2 || cell == 10;
+        EXPECT_EQ(board.cells[cell]->picture->stopped, !inTriangle) << "cell " << cell;
+    }
+    board.OnMouseMove(10, 10);
+    for (int cell : {1, 2, 10})
+        EXPECT_EQ(board.cells[cell]->picture->layers[0]->action, FrameAction::Stop);
+}
+
 TEST_F(HoneyCombEx, MoveFoundOnlyCounterClockwiseIsPlayedCounterClockwise) {
     CHoneyCombEx& board = Build();
     std::vector<int> colours = WithoutGroups(8, 7);

@@ -100,6 +100,18 @@ TEST(HexLayout, DiagonalsStepByTheParityOfTheNewColumn) {
     }
 }
 
+TEST(HexLayout, TriangleNeverReachesAcrossTheBoard) {
+    // Cells 9 pixels wide: the right margin of 0.526 cells lets the centre
+    // of the last column through, where the pointer's side is the right.
+    const HexLayout layout{30, 50, 8, 7, 9, 46};
+    int cells[5] = {};
+    const int lastCentreX = 30 + 7 * 9 + 4;
+    EXPECT_FALSE(layout.ChooseTriangle(lastCentreX, 150, cells));
+    ASSERT_TRUE(layout.ChooseTriangle(lastCentreX - 1, 150, cells));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GE(cells[i] % 8, 6) << cells[i];
+}
+
 TEST_F(HoneyComb, EveryCellsNeighboursAreTheSixNearestCentres) {
     CHoneyComb& board = Build();
     const HexPicture picture = Picture();
@@ -306,6 +318,28 @@ TEST_F(HoneyComb, FreshBoardHasNoRunAndRestsInItsHexagonalPlaces) {
         }
         fresh.Tick();
         EXPECT_NE(board.state, BoardState::Appearing) << "at rest, it leaves Appearing at once";
+    }
+}
+
+TEST_F(HoneyComb, RestoredBoardStandsInHexagonalPlaces) {
+    CHoneyComb& board = Build();
+    std::vector<int> colours = Unmatched(8, 7);
+    colours[9] = 6;
+    colours[20] = 0;
+    OConfig store;
+    const std::vector<int> saved = colours;
+    store.SetIntArray("gamesave.lastturnballs", saved.data(), 56, ' ');
+    store.SetInt("gamesave.tc", 12);
+    board.RestoreGame(&store);
+    EXPECT_EQ(h.Colours(), colours);
+    EXPECT_EQ(board.cycleCount, 12);
+    EXPECT_EQ(board.state, BoardState::Appearing);
+    for (int cell = 0; cell < 56; ++cell) {
+        int x = 0;
+        int y = 0;
+        board.CellToPixel(cell, x, y);
+        EXPECT_EQ(board.cells[cell]->picture->y, y) << "cell " << cell;
+        EXPECT_EQ(board.cells[cell]->shadow->x, x) << "cell " << cell;
     }
 }
 
