@@ -10,7 +10,9 @@
 //
 // The base constructor fills and places the board by the square rules; this
 // constructor moves every piece to its hexagonal place and re-rolls the runs
-// that the hexagonal directions make.
+// that the hexagonal directions make. The click, hover, hint, swap animation,
+// rise and refill are the base's: they reach the hexagonal layout through the
+// virtual CellToPixel, PixelToCell, FindMove and FindMatches.
 class CHoneyComb : public CGenericGrid {
 public:
     CHoneyComb(OEngine* owner, const PictureSet* pictures, std::vector<OClip*>* extraClips,
