@@ -147,6 +147,46 @@ void DrawGameScreen(const Canvas& sheet, const std::vector<ArtClip>& clips, int 
         place("clp/num.clp", 668 + i * 19, 463, score[i]);
 }
 
+// The options dialog put together as its layout places its parts: labels
+// painted on the panel must sit beside the controls they name.
+void DrawOptionsDialog(const Canvas& sheet, const std::vector<ArtClip>& clips, int left, int top) {
+    auto place = [&](const std::string& path, int x, int y, int state = 0) {
+        const ArtClip* clip = Find(clips, path);
+        if (!clip || clip->blocks.empty())
+            return;
+        const auto& block = clip->blocks.at(std::min<std::size_t>(state, clip->blocks.size() - 1));
+        sheet.Draw(clip->images.at(static_cast<std::size_t>(block.at(0).image)), left + x, top + y);
+    };
+    const ArtClip* panel = Find(clips, "clp/jp1.clp");
+    if (!panel)
+        return;
+    const int w = panel->images.front().width + 5;
+    const int h = panel->images.front().height + 5;
+    place("clp/jp1.clp", 0, 0);
+    place("clp/but12.clp", 40, h - 32 - 15);
+    place("clp/but13.clp", w - 80 - 40, h - 32 - 15);
+    const int difficulty[] = {55, 95, 130};
+    for (int i = 0; i < 3; ++i)
+        place("clp/but24.clp", 80, difficulty[i], i == 1 ? 1 : 0);
+    for (int i = 0; i < 5; ++i) {
+        place("clp/but25.clp", 130 + i * 34, 167, i <= 3 ? 1 : 0);
+        place("clp/but7.clp", 130 + i * 34, 203, i <= 2 ? 1 : 0);
+        place("clp/but7.clp", 130 + i * 34, 235, i <= 3 ? 1 : 0);
+    }
+    place("clp/but7.clp", 12, 203, 1);
+    place("clp/but7.clp", 12, 235, 1);
+    place("clp/but7.clp", 100, 415, 0);
+    const int previews[][2] = {{30, 300}, {90, 300},  {150, 300}, {210, 300}, {270, 300},
+                               {50, 350}, {110, 350}, {170, 350}, {230, 350}};
+    const int skins[] = {24, 17, 19, 30, 4, 7, 14, 20, 3};
+    for (int i = 0; i < 9; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "clp/set01/%03d.clp", skins[i]);
+        place("clp/set02/002.clp", previews[i][0] - 3, previews[i][1] - 6);
+        place(name, previews[i][0], previews[i][1] - 3);
+    }
+}
+
 // The settled frame of a digit state is its last one.
 void SettleDigits(std::vector<ArtClip>& clips) {
     for (ArtClip& clip : clips) {
@@ -166,6 +206,7 @@ void WriteContactSheet(const std::vector<ArtClip>& clips, const std::string& pat
     std::vector<ArtClip> settled = clips;
     SettleDigits(settled);
     DrawGameScreen(sheet, settled, kMargin, height + 24);
+    DrawOptionsDialog(sheet, settled, kMargin + 840, height + 24);
     WritePng(sheet, path);
 }
 
