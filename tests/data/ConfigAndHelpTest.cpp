@@ -88,6 +88,14 @@ TEST_F(Configuration, EveryKindIsPlayableAndStartsInsideThePlayArea) {
             // board free for play.
             const LevelSetup last = WalkToLevel(p, p.FinalLevel());
             EXPECT_LE(last.collectionSize * 4, last.width * last.height);
+            // A hexagonal board's fill re-rolls until nothing matches, which
+            // needs enough colours on the six-neighbour grid.
+            if (hexagonal) {
+                const int ordinary = last.colors - 1;
+                const bool turning = std::string(kind) == "honeycombex";
+                EXPECT_TRUE(turning ? ordinary >= 5 || (ordinary >= 4 && p.lineLen >= 4)
+                                    : ordinary >= 4);
+            }
         }
     }
 }

@@ -62,6 +62,20 @@ void CheckGeometry(const LevelParams& p, const std::string& prefix, bool hexagon
         Fail("levels: the cells of " + prefix + " are smaller than a piece");
 }
 
+// A new board is filled at random and re-rolled, one cell at a time, until
+// nothing matches. On the hexagonal grid, where every piece has six
+// neighbours and runs go three ways, that search practically never ends
+// with too few colours; measured on boards of 8 columns, it needs at least
+// four ordinary colours (the collect piece does not count), and on the
+// turning kind groups of four unless five colours are left. The fewest
+// colours are those of the final level.
+void CheckHexagonalFill(const LevelParams& p, const std::string& prefix, bool turning) {
+    const int ordinary = WalkToLevel(p, p.FinalLevel()).colors - 1;
+    const bool fills = turning ? ordinary >= 5 || (ordinary >= 4 && p.lineLen >= 4) : ordinary >= 4;
+    if (!fills)
+        Fail("levels: the hexagonal board of " + prefix + " keeps too few colours to fill");
+}
+
 } // namespace
 
 std::string BuildLevelTable(const std::string& sourcePath) {
@@ -80,7 +94,11 @@ std::string BuildLevelTable(const std::string& sourcePath) {
             CheckKeys(config, prefix);
             if (!IsKindPlayable(config, prefix))
                 Fail("levels: " + prefix + " cannot be played through to its final level");
-            CheckGeometry(LevelParams::Read(config, prefix), prefix, hexagonal);
+            const LevelParams params = LevelParams::Read(config, prefix);
+            CheckGeometry(params, prefix, hexagonal);
+            if (hexagonal)
+                CheckHexagonalFill(params, prefix,
+                                   std::string(kind).find("ex") != std::string::npos);
         }
     }
     return config.SaveToText();
