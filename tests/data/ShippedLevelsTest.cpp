@@ -3,6 +3,13 @@
 // wins levels.
 #include "boards/AnimationCounters.h"
 #include "boards/CGenericGrid.h"
+#include "boards/CGenericGridDemo.h"
+#include "boards/CGenericGridEx.h"
+#include "boards/CGenericGridExDemo.h"
+#include "boards/CHoneyComb.h"
+#include "boards/CHoneyCombDemo.h"
+#include "boards/CHoneyCombEx.h"
+#include "boards/CHoneyCombExDemo.h"
 #include "boards/LevelParams.h"
 #include "data/DataFiles.h"
 #include "framework/OClip.h"
@@ -14,6 +21,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -35,8 +43,35 @@ private:
     std::uint32_t ms_;
 };
 
+using BoardMaker = std::unique_ptr<CGenericGrid> (*)(OEngine*, const PictureSet*,
+                                                     std::vector<OClip*>*, OConfig*, std::string,
+                                                     int);
+
+template <typename Board>
+std::unique_ptr<CGenericGrid> Make(OEngine* owner, const PictureSet* pictures,
+                                   std::vector<OClip*>* extras, OConfig* config, std::string prefix,
+                                   int level) {
+    return std::make_unique<Board>(owner, pictures, extras, config, std::move(prefix), level);
+}
+
+// A kind and difficulty with the board the player gets and the board that
+// plays itself, which plays the move its own search finds whenever it rests.
+struct ShippedKind {
+    const char* prefix;
+    BoardMaker player;
+    BoardMaker selfPlaying;
+};
+
+template <typename Player, typename SelfPlaying>
+std::vector<ShippedKind> Difficulties(const char* novice, const char* expert, const char* master) {
+    std::vector<ShippedKind> kinds;
+    for (const char* prefix : {novice, expert, master})
+        kinds.push_back({prefix, &Make<Player>, &Make<SelfPlaying>});
+    return kinds;
+}
+
 // One kind and difficulty per case, so the cases run side by side.
-class ShippedLevels : public ::testing::TestWithParam<const char*> {
+class ShippedLevels : public ::testing::TestWithParam<ShippedKind> {
 protected:
     void SetUp() override {
         std::string text;
@@ -63,11 +98,10 @@ protected:
         return owned_.back().get();
     }
 
-    std::unique_ptr<CGenericGrid> Build(const std::string& prefix, int level, std::uint32_t seed) {
+    std::unique_ptr<CGenericGrid> Build(BoardMaker make, int level, std::uint32_t seed) {
         platform::installClock(std::make_unique<FixedClock>(seed));
         ResetAnimationCounters();
-        return std::make_unique<CGenericGrid>(&screen_, &pictures_, &extras_, &config_, prefix,
-                                              level);
+        return make(&screen_, &pictures_, &extras_, &config_, GetParam().prefix, level);
     }
 
     void Tick(CGenericGrid& board) {
@@ -84,12 +118,11 @@ protected:
 };
 
 TEST_P(ShippedLevels, EveryLevelFillsAndLeavesAMove) {
-    const char* prefix = GetParam();
-    const int last = LevelParams::Read(config_, prefix).FinalLevel();
+    const int last = LevelParams::Read(config_, GetParam().prefix).FinalLevel();
     ASSERT_GT(last, 1);
     for (int level = 1; level <= last; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
-        auto board = Build(prefix, level, 1000u + static_cast<std::uint32_t>(level));
+        auto board = Build(GetParam().player, level, 1000u + static_cast<std::uint32_t>(level));
         for (int tick = 0; tick < 2000 && board->state == BoardState::Appearing; ++tick)
             Tick(*board);
         ASSERT_EQ(board->state, BoardState::Idle);
@@ -103,18 +136,14 @@ TEST_P(ShippedLevels, EveryLevelFillsAndLeavesAMove) {
 // before the moves run out, up to the final level. A game ends at the first
 // level lost, as in the game; one of three games must go all the way.
 TEST_P(ShippedLevels, SimplePlayFinishesAWholeGame) {
-    const char* prefix = GetParam();
-    const int last = LevelParams::Read(config_, prefix).FinalLevel();
+    const int last = LevelParams::Read(config_, GetParam().prefix).FinalLevel();
     bool finished = false;
     for (std::uint32_t seed = 1; seed <= 3 && !finished; ++seed) {
         for (int level = 1; level <= last; ++level) {
-            auto board = Build(prefix, level, seed * 104729u + static_cast<std::uint32_t>(level));
-            for (int tick = 0; tick < 200000 && !board->IsFinished(); ++tick) {
+            auto board = Build(GetParam().selfPlaying, level,
+                               seed * 104729u + static_cast<std::uint32_t>(level));
+            for (int tick = 0; tick < 200000 && !board->IsFinished(); ++tick)
                 Tick(*board);
-                if (board->state == BoardState::Idle && board->FindMove() &&
-                    board->state == BoardState::Idle)
-                    board->TryMove(board->hintCell, board->hintNeighbour);
-            }
             if (!board->levelWon)
                 break;
             finished = level == last;
@@ -123,8 +152,29 @@ TEST_P(ShippedLevels, SimplePlayFinishesAWholeGame) {
     EXPECT_TRUE(finished);
 }
 
-// The square boards; the other kinds join as their boards land.
+void PrintTo(const ShippedKind& kind, std::ostream* out) {
+    *out << kind.prefix;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<ShippedKind>& info) {
+    return info.param.prefix;
+}
+
 INSTANTIATE_TEST_SUITE_P(Square, ShippedLevels,
-                         ::testing::Values("generic_novice", "generic_expert", "generic_master"));
+                         ::testing::ValuesIn(Difficulties<CGenericGrid, CGenericGridDemo>(
+                             "generic_novice", "generic_expert", "generic_master")),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(Hexagonal, ShippedLevels,
+                         ::testing::ValuesIn(Difficulties<CHoneyComb, CHoneyCombDemo>(
+                             "honeycomb_novice", "honeycomb_expert", "honeycomb_master")),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(TurningSquare, ShippedLevels,
+                         ::testing::ValuesIn(Difficulties<CGenericGridEx, CGenericGridExDemo>(
+                             "genericex_novice", "genericex_expert", "genericex_master")),
+                         CaseName);
+INSTANTIATE_TEST_SUITE_P(TurningHexagonal, ShippedLevels,
+                         ::testing::ValuesIn(Difficulties<CHoneyCombEx, CHoneyCombExDemo>(
+                             "honeycombex_novice", "honeycombex_expert", "honeycombex_master")),
+                         CaseName);
 
 } // namespace
