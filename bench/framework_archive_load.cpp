@@ -44,40 +44,40 @@ ClipPicture DrawnPicture(int width, int height, int seed, ClipStorage storage, b
     return picture;
 }
 
-ClipArchiveSpec PieceArchive(int seed) {
-    ClipArchiveSpec spec;
-    spec.strip = true;
+ClipArchiveContents PieceArchive(int seed) {
+    ClipArchiveContents contents;
+    contents.strip = true;
     std::vector<ClipFrame> block;
     for (int i = 0; i < 16; ++i) {
-        spec.pictures.push_back(DrawnPicture(44, 44, seed + i, ClipStorage::Jpeg, true));
+        contents.pictures.push_back(DrawnPicture(44, 44, seed + i, ClipStorage::Jpeg, true));
         block.push_back(ClipFrame{i});
     }
-    spec.blocks = {block};
-    return spec;
+    contents.blocks = {block};
+    return contents;
 }
 
-ClipArchiveSpec ButtonArchive(int seed) {
-    ClipArchiveSpec spec;
-    spec.strip = true;
+ClipArchiveContents ButtonArchive(int seed) {
+    ClipArchiveContents contents;
+    contents.strip = true;
     for (int state = 0; state < 3; ++state) {
-        spec.pictures.push_back(DrawnPicture(120, 40, seed + state, ClipStorage::Raw, true));
-        spec.blocks.push_back({ClipFrame{state, 0, 0, 0xFF00FF}});
+        contents.pictures.push_back(DrawnPicture(120, 40, seed + state, ClipStorage::Raw, true));
+        contents.blocks.push_back({ClipFrame{state, 0, 0, 0xFF00FF}});
     }
-    return spec;
+    return contents;
 }
 
-ClipArchiveSpec PictureArchive(int width, int height, int seed) {
-    ClipArchiveSpec spec;
-    spec.pictures.push_back(DrawnPicture(width, height, seed, ClipStorage::Jpeg, false));
-    spec.blocks = {{ClipFrame{0}}};
-    return spec;
+ClipArchiveContents PictureArchive(int width, int height, int seed) {
+    ClipArchiveContents contents;
+    contents.pictures.push_back(DrawnPicture(width, height, seed, ClipStorage::Jpeg, false));
+    contents.blocks = {{ClipFrame{0}}};
+    return contents;
 }
 
 std::vector<std::string> WriteSet() {
     const auto folder = std::filesystem::temp_directory_path() /
                         ("lumavale_archive_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    std::vector<std::pair<std::string, ClipArchiveSpec>> set;
+    std::vector<std::pair<std::string, ClipArchiveContents>> set;
     for (int i = 0; i < 45; ++i) {
         set.emplace_back("piece" + std::to_string(i), PieceArchive(i));
     }
@@ -91,10 +91,10 @@ std::vector<std::string> WriteSet() {
         set.emplace_back("bg" + std::to_string(i), PictureArchive(800, 600, i));
     }
     std::vector<std::string> paths;
-    for (const auto& [name, spec] : set) {
+    for (const auto& [name, contents] : set) {
         const std::string path = (folder / (name + ".clp")).string();
         std::string error;
-        if (!SaveClipArchive(spec, path.c_str(), error)) {
+        if (!SaveClipArchive(contents, path.c_str(), error)) {
             std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
             std::exit(1);
         }

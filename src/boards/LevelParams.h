@@ -1,8 +1,34 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 class OConfig;
+
+// The words that make a level prefix: a kind word followed by a difficulty
+// word ("generic_novice"), in the order of the kind and difficulty numbers.
+inline constexpr std::array<const char*, 4> kKindWords = {"generic", "honeycomb", "genericex",
+                                                          "honeycombex"};
+inline constexpr std::array<const char*, 3> kDifficultyWords = {"_novice", "_expert", "_master"};
+
+// Every key suffix a level prefix takes, in the order LevelParams reads them.
+inline constexpr std::array<const char*, 17> kLevelKeySuffixes = {".left",
+                                                                  ".top",
+                                                                  ".width",
+                                                                  ".height",
+                                                                  ".gridwidth",
+                                                                  ".gridheight",
+                                                                  ".prompts",
+                                                                  ".linelen",
+                                                                  ".colors",
+                                                                  ".collectionsize",
+                                                                  ".dcollectionsize",
+                                                                  ".bonusrisk",
+                                                                  ".dbonusrisk",
+                                                                  ".bonusrisksteps",
+                                                                  ".start_s",
+                                                                  ".delta_s",
+                                                                  ".delda_ls"};
 
 // What one board kind at one difficulty configures: the board of level 1 and
 // how later levels grow. Every key is the kind's prefix followed by a suffix

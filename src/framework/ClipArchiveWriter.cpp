@@ -100,14 +100,14 @@ bool PutPicture(Bytes& out, const ClipPicture& picture, const char* key, std::st
     return true;
 }
 
-bool StripSize(const ClipArchiveSpec& spec, std::uint32_t& size, std::string& error) {
+bool StripSize(const ClipArchiveContents& contents, std::uint32_t& size, std::string& error) {
     size = 0;
-    if (!spec.strip) {
+    if (!contents.strip) {
         return true;
     }
     std::int64_t width = 0;
     int height = 0;
-    for (const ClipPicture& picture : spec.pictures) {
+    for (const ClipPicture& picture : contents.pictures) {
         width += picture.width;
         height = std::max(height, picture.height);
     }
@@ -121,27 +121,27 @@ bool StripSize(const ClipArchiveSpec& spec, std::uint32_t& size, std::string& er
 
 } // namespace
 
-bool WriteClipArchive(const ClipArchiveSpec& spec, std::vector<std::uint8_t>& bytes,
+bool WriteClipArchive(const ClipArchiveContents& contents, std::vector<std::uint8_t>& bytes,
                       std::string& error, const char* key) {
     if (!key) {
         key = ClipArchive::Key().c_str();
     }
     std::uint32_t stripSize = 0;
-    if (!StripSize(spec, stripSize, error)) {
+    if (!StripSize(contents, stripSize, error)) {
         return false;
     }
     Bytes out(ClipArchive::kMagic, ClipArchive::kMagic + ClipArchive::kMagicSize);
-    PutI32(out, static_cast<std::int32_t>(spec.pictures.size()));
-    PutI32(out, static_cast<std::int32_t>(spec.blocks.size()));
+    PutI32(out, static_cast<std::int32_t>(contents.pictures.size()));
+    PutI32(out, static_cast<std::int32_t>(contents.blocks.size()));
     PutU32(out, stripSize);
     PutU32(out, 0);
-    for (std::size_t i = 0; i < spec.pictures.size(); ++i) {
-        if (!PutPicture(out, spec.pictures[i], key, error)) {
+    for (std::size_t i = 0; i < contents.pictures.size(); ++i) {
+        if (!PutPicture(out, contents.pictures[i], key, error)) {
             error = "picture " + std::to_string(i) + ": " + error;
             return false;
         }
     }
-    for (const auto& block : spec.blocks) {
+    for (const auto& block : contents.blocks) {
         PutI32(out, static_cast<std::int32_t>(block.size()));
         for (const ClipFrame& frame : block) {
             for (int value : {frame.offsetX, frame.offsetY, frame.image, frame.colorKey,
@@ -154,10 +154,10 @@ bool WriteClipArchive(const ClipArchiveSpec& spec, std::vector<std::uint8_t>& by
     return true;
 }
 
-bool SaveClipArchive(const ClipArchiveSpec& spec, const char* path, std::string& error,
+bool SaveClipArchive(const ClipArchiveContents& contents, const char* path, std::string& error,
                      const char* key) {
     Bytes bytes;
-    if (!WriteClipArchive(spec, bytes, error, key)) {
+    if (!WriteClipArchive(contents, bytes, error, key)) {
         return false;
     }
     std::FILE* file = std::fopen(path, "wb");

@@ -6,15 +6,15 @@
 // Describe the archive as plain data and hand it to WriteClipArchive or
 // SaveClipArchive:
 //
-//   ClipArchiveSpec spec;
+//   ClipArchiveContents contents;
 //   ClipPicture ball{44, 44};               // pixels: rows top down, B, G, R
 //   ball.pixels = ...;                      // 44 * 44 * 3 bytes
 //   ball.mask = ...;                        // optional: 44 * 44 bytes, 0 opaque
 //   ball.storage = ClipStorage::Jpeg;       // or Raw
-//   spec.pictures.push_back(ball);
-//   spec.blocks = {{ClipFrame{0}}};         // one block: a sprite of frames
-//   spec.strip = true;                      // all pictures in one strip
-//   SaveClipArchive(spec, "clp/set01/000.clp");
+//   contents.pictures.push_back(ball);
+//   contents.blocks = {{ClipFrame{0}}};         // one block: a sprite of frames
+//   contents.strip = true;                      // all pictures in one strip
+//   SaveClipArchive(contents, "clp/set01/000.clp");
 //
 // Blocks: none makes every picture a frame keyed on its top-left pixel; one
 // makes the frames of the sprite itself; more make one state each. A picture
@@ -58,7 +58,7 @@ struct ClipFrame {
     int param2 = 0;
 };
 
-struct ClipArchiveSpec {
+struct ClipArchiveContents {
     std::vector<ClipPicture> pictures;
     // One animation block per entry.
     std::vector<std::vector<ClipFrame>> blocks;
@@ -71,7 +71,7 @@ struct ClipArchiveSpec {
 // do not match its size, a type does not match its mask, the strip does not
 // fit 16 bits a side, or a JPEG cannot be encoded. key = null uses
 // ClipArchive::Key().
-bool WriteClipArchive(const ClipArchiveSpec& spec, std::vector<std::uint8_t>& bytes,
+bool WriteClipArchive(const ClipArchiveContents& contents, std::vector<std::uint8_t>& bytes,
                       std::string& error, const char* key = nullptr);
-bool SaveClipArchive(const ClipArchiveSpec& spec, const char* path, std::string& error,
+bool SaveClipArchive(const ClipArchiveContents& contents, const char* path, std::string& error,
                      const char* key = nullptr);

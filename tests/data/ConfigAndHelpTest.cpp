@@ -12,26 +12,6 @@ using namespace datatest;
 
 namespace {
 
-const char* const kKinds[] = {"generic", "honeycomb", "genericex", "honeycombex"};
-const char* const kDifficulties[] = {"_novice", "_expert", "_master"};
-const char* const kSuffixes[] = {".left",
-                                 ".top",
-                                 ".width",
-                                 ".height",
-                                 ".gridwidth",
-                                 ".gridheight",
-                                 ".prompts",
-                                 ".linelen",
-                                 ".colors",
-                                 ".collectionsize",
-                                 ".dcollectionsize",
-                                 ".bonusrisk",
-                                 ".dbonusrisk",
-                                 ".bonusrisksteps",
-                                 ".start_s",
-                                 ".delta_s",
-                                 ".delda_ls"};
-
 std::string Load(const char* file, const char* key) {
     std::string text;
     EXPECT_TRUE(LoadEncryptedFile((GameDir() / file).string().c_str(), text, key,
@@ -52,9 +32,9 @@ protected:
 
 TEST_F(Configuration, HoldsEveryKeyOfEveryKindAndDifficulty) {
     int keys = 0;
-    for (const char* kind : kKinds) {
-        for (const char* difficulty : kDifficulties) {
-            for (const char* suffix : kSuffixes) {
+    for (const char* kind : kKindWords) {
+        for (const char* difficulty : kDifficultyWords) {
+            for (const char* suffix : kLevelKeySuffixes) {
                 const std::string key = std::string(kind) + difficulty + suffix;
                 config.GetString(key.c_str(), "");
                 EXPECT_FALSE(config.failed) << key;
@@ -69,9 +49,9 @@ TEST_F(Configuration, HoldsEveryKeyOfEveryKindAndDifficulty) {
 // of level 1 lies in the play area between the kind strip and the side
 // panel, above the pause pictures.
 TEST_F(Configuration, EveryKindIsPlayableAndStartsInsideThePlayArea) {
-    for (const char* kind : kKinds) {
+    for (const char* kind : kKindWords) {
         const bool hexagonal = std::string(kind).rfind("honeycomb", 0) == 0;
-        for (const char* difficulty : kDifficulties) {
+        for (const char* difficulty : kDifficultyWords) {
             const std::string prefix = std::string(kind) + difficulty;
             SCOPED_TRACE(prefix);
             EXPECT_TRUE(IsKindPlayable(config, prefix));
@@ -101,7 +81,7 @@ TEST_F(Configuration, EveryKindIsPlayableAndStartsInsideThePlayArea) {
 }
 
 TEST_F(Configuration, DifficultiesGrowHarder) {
-    for (const char* kind : kKinds) {
+    for (const char* kind : kKindWords) {
         SCOPED_TRACE(kind);
         const LevelParams novice = LevelParams::Read(config, std::string(kind) + "_novice");
         const LevelParams master = LevelParams::Read(config, std::string(kind) + "_master");

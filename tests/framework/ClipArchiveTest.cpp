@@ -54,10 +54,10 @@ bool Near(int a, int b, int tolerance) {
     return true;
 }
 
-Bytes Encode(const ClipArchiveSpec& spec) {
+Bytes Encode(const ClipArchiveContents& contents) {
     Bytes bytes;
     std::string error;
-    EXPECT_TRUE(WriteClipArchive(spec, bytes, error)) << error;
+    EXPECT_TRUE(WriteClipArchive(contents, bytes, error)) << error;
     return bytes;
 }
 
@@ -86,9 +86,9 @@ std::unique_ptr<OClip> LoadBytes(const Bytes& bytes, bool* loaded) {
     return clip;
 }
 
-std::unique_ptr<OClip> LoadSpec(const ClipArchiveSpec& spec) {
+std::unique_ptr<OClip> LoadContents(const ClipArchiveContents& contents) {
     bool loaded = false;
-    auto clip = LoadBytes(Encode(spec), &loaded);
+    auto clip = LoadBytes(Encode(contents), &loaded);
     EXPECT_TRUE(loaded);
     return clip;
 }
@@ -124,19 +124,19 @@ void ExpectPlane(const OBitmap& image, const Bytes& mask) {
 }
 
 TEST(ClipArchive, WithoutBlocksEveryImageIsAFrameKeyedOnItsTopLeftPixel) {
-    ClipArchiveSpec spec;
+    ClipArchiveContents contents;
     for (int i = 0; i < 3; ++i) {
-        spec.pictures.push_back(Picture(4 + i, 3, i));
+        contents.pictures.push_back(Picture(4 + i, 3, i));
     }
-    auto clip = LoadSpec(spec);
+    auto clip = LoadContents(contents);
     ASSERT_EQ(clip->frames.size(), 3u);
     EXPECT_TRUE(clip->states.empty());
     EXPECT_EQ(clip->width, 6);
     EXPECT_EQ(clip->height, 3);
     for (int i = 0; i < 3; ++i) {
         const OBitmap& frame = *clip->frames[i];
-        ExpectPixels(frame, spec.pictures[i], 0);
-        EXPECT_EQ(frame.colorKey, ExpectedPixel(spec.pictures[i], 0, 0));
+        ExpectPixels(frame, contents.pictures[i], 0);
+        EXPECT_EQ(frame.colorKey, ExpectedPixel(contents.pictures[i], 0, 0));
         EXPECT_EQ(frame.action, 0);
         EXPECT_EQ(frame.offsetX, 0);
     }
@@ -166,25 +166,25 @@ TEST(ClipArchive, EveryImageTypeLoadsWithAndWithoutStrip) {
     for (bool strip : {false, true}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (strip ? " in a strip" : ""));
-            ClipArchiveSpec spec;
-            spec.strip = strip;
-            spec.pictures.push_back(Picture(5, 7, 0));
-            spec.pictures.push_back(Picture(16, 9, 1, c.storage));
+            ClipArchiveContents contents;
+            contents.strip = strip;
+            contents.pictures.push_back(Picture(5, 7, 0));
+            contents.pictures.push_back(Picture(16, 9, 1, c.storage));
             if (c.mask) {
-                spec.pictures.back().mask = Mask(16, 9);
+                contents.pictures.back().mask = Mask(16, 9);
             }
-            spec.pictures.back().type = c.type;
-            spec.blocks = {{ClipFrame{0}, ClipFrame{1}}};
-            auto clip = LoadSpec(spec);
+            contents.pictures.back().type = c.type;
+            contents.blocks = {{ClipFrame{0}, ClipFrame{1}}};
+            auto clip = LoadContents(contents);
             ASSERT_EQ(clip->frames.size(), 2u);
             const OBitmap& image = *clip->frames[1];
-            ExpectPixels(image, spec.pictures[1], c.tolerance);
+            ExpectPixels(image, contents.pictures[1], c.tolerance);
             if (c.mask) {
-                ExpectPlane(image, spec.pictures[1].mask);
+                ExpectPlane(image, contents.pictures[1].mask);
             } else {
                 EXPECT_EQ(image.pixels->alphaPlane, nullptr);
             }
-            ExpectPixels(*clip->frames[0], spec.pictures[0], 0);
+            ExpectPixels(*clip->frames[0], contents.pictures[0], 0);
             if (strip) {
                 ASSERT_NE(clip->strip, nullptr);
                 EXPECT_EQ(clip->strip->width, 21);
@@ -201,10 +201,10 @@ TEST(ClipArchive, EveryImageTypeLoadsWithAndWithoutStrip) {
 }
 
 TEST(ClipArchive, OneBlockGivesTheSpriteItsFramesWithOffsetsKeysAndActions) {
-    ClipArchiveSpec spec;
-    spec.pictures.push_back(Picture(3, 3, 0));
-    spec.pictures.push_back(Picture(8, 2, 1));
-    const int topLeft = ExpectedPixel(spec.pictures[0], 0, 0);
+    ClipArchiveContents contents;
+    contents.pictures.push_back(Picture(3, 3, 0));
+    contents.pictures.push_back(Picture(8, 2, 1));
+    const int topLeft = ExpectedPixel(contents.pictures[0], 0, 0);
     const struct {
         int stored, expected;
     } keys[] = {{0xFF00FF, 0xFF00FF},  {0, 0},  {-1, topLeft}, {0x01000000, topLeft},
@@ -214,8 +214,8 @@ TEST(ClipArchive, OneBlockGivesTheSpriteItsFramesWithOffsetsKeysAndActions) {
         block.push_back(ClipFrame{0, i - 2, 10 * i, keys[i].stored, i % 6, i + 100, -i});
     }
     block.push_back(ClipFrame{1, 0, 0, -2, 3, 2, -1});
-    spec.blocks = {block};
-    auto clip = LoadSpec(spec);
+    contents.blocks = {block};
+    auto clip = LoadContents(contents);
     ASSERT_EQ(clip->frames.size(), 7u);
     EXPECT_TRUE(clip->states.empty());
     EXPECT_EQ(clip->width, 8);
@@ -234,13 +234,13 @@ TEST(ClipArchive, OneBlockGivesTheSpriteItsFramesWithOffsetsKeysAndActions) {
 }
 
 TEST(ClipArchive, FramesUsingOneImageSharePixelsAndUnusedImagesAreDropped) {
-    ClipArchiveSpec spec;
-    spec.strip = true;
+    ClipArchiveContents contents;
+    contents.strip = true;
     for (int i = 0; i < 4; ++i) {
-        spec.pictures.push_back(Picture(4, 4, i));
+        contents.pictures.push_back(Picture(4, 4, i));
     }
-    spec.blocks = {{ClipFrame{2, 1, 1, 0xFF0000}, ClipFrame{0}, ClipFrame{2, 7, 8, -1, 1}}};
-    auto clip = LoadSpec(spec);
+    contents.blocks = {{ClipFrame{2, 1, 1, 0xFF0000}, ClipFrame{0}, ClipFrame{2, 7, 8, -1, 1}}};
+    auto clip = LoadContents(contents);
     ASSERT_EQ(clip->frames.size(), 3u);
     const OBitmap& first = *clip->frames[0];
     const OBitmap& again = *clip->frames[2];
@@ -250,7 +250,7 @@ TEST(ClipArchive, FramesUsingOneImageSharePixelsAndUnusedImagesAreDropped) {
     EXPECT_EQ(first.colorKey, 0xFF0000);
     EXPECT_EQ(again.offsetX, 7);
     EXPECT_EQ(again.offsetY, 8);
-    EXPECT_EQ(again.colorKey, ExpectedPixel(spec.pictures[2], 0, 0));
+    EXPECT_EQ(again.colorKey, ExpectedPixel(contents.pictures[2], 0, 0));
     EXPECT_EQ(again.action, 1);
     EXPECT_EQ(first.action, 0);
     ASSERT_NE(clip->strip, nullptr);
@@ -259,14 +259,14 @@ TEST(ClipArchive, FramesUsingOneImageSharePixelsAndUnusedImagesAreDropped) {
 }
 
 TEST(ClipArchive, SeveralBlocksMakeStatesAndLayerZeroIsTheLastBlocksFirstFrame) {
-    ClipArchiveSpec spec;
+    ClipArchiveContents contents;
     for (int i = 0; i < 3; ++i) {
-        spec.pictures.push_back(Picture(2 + i, 2 + 2 * i, i));
+        contents.pictures.push_back(Picture(2 + i, 2 + 2 * i, i));
     }
-    spec.blocks = {{ClipFrame{0}, ClipFrame{1}},
-                   {ClipFrame{1, 0, 0, -2, 4, 0, 1000}},
-                   {ClipFrame{2}, ClipFrame{0}}};
-    auto clip = LoadSpec(spec);
+    contents.blocks = {{ClipFrame{0}, ClipFrame{1}},
+                       {ClipFrame{1, 0, 0, -2, 4, 0, 1000}},
+                       {ClipFrame{2}, ClipFrame{0}}};
+    auto clip = LoadContents(contents);
     EXPECT_TRUE(clip->frames.empty());
     ASSERT_EQ(clip->states.size(), 3u);
     EXPECT_EQ(clip->stateCount, 3);
@@ -285,13 +285,13 @@ TEST(ClipArchive, SeveralBlocksMakeStatesAndLayerZeroIsTheLastBlocksFirstFrame) 
 TEST(ClipArchive, EmptyArchivesLoad) {
     const struct { int pictures, blocks; } cases[] = {{0, 0}, {0, 1}, {2, 2}};
     for (const auto& c : cases) {
-        ClipArchiveSpec spec;
-        spec.strip = true;
+        ClipArchiveContents contents;
+        contents.strip = true;
         for (int i = 0; i < c.pictures; ++i) {
-            spec.pictures.push_back(Picture(3, 3, i));
+            contents.pictures.push_back(Picture(3, 3, i));
         }
-        spec.blocks.resize(static_cast<std::size_t>(c.blocks));
-        auto clip = LoadSpec(spec);
+        contents.blocks.resize(static_cast<std::size_t>(c.blocks));
+        auto clip = LoadContents(contents);
         EXPECT_TRUE(clip->frames.empty());
         EXPECT_EQ(clip->states.size(), c.blocks > 1 ? 2u : 0u);
         EXPECT_EQ(clip->strip, nullptr) << "a strip no image stands in is freed";
@@ -300,12 +300,12 @@ TEST(ClipArchive, EmptyArchivesLoad) {
 
 // An archive of two pictures and one block of three frames, the last of
 // which names an image that does not exist.
-ClipArchiveSpec TwoGoodFramesThenABadIndex() {
-    ClipArchiveSpec spec;
-    spec.strip = true;
-    spec.pictures = {Picture(4, 4, 0), Picture(4, 4, 1, ClipStorage::Jpeg)};
-    spec.blocks = {{ClipFrame{0}, ClipFrame{1}, ClipFrame{2}}};
-    return spec;
+ClipArchiveContents TwoGoodFramesThenABadIndex() {
+    ClipArchiveContents contents;
+    contents.strip = true;
+    contents.pictures = {Picture(4, 4, 0), Picture(4, 4, 1, ClipStorage::Jpeg)};
+    contents.blocks = {{ClipFrame{0}, ClipFrame{1}, ClipFrame{2}}};
+    return contents;
 }
 
 TEST(ClipArchive, BadImageIndexFailsAndKeepsTheFramesBefore) {
@@ -319,17 +319,17 @@ TEST(ClipArchive, BadImageIndexFailsAndKeepsTheFramesBefore) {
     EXPECT_EQ(clip->frameDelay, 100);
     EXPECT_EQ(clip->x, 0.0);
 
-    ClipArchiveSpec negative = TwoGoodFramesThenABadIndex();
+    ClipArchiveContents negative = TwoGoodFramesThenABadIndex();
     negative.blocks[0][2].image = -1;
     clip = LoadBytes(Encode(negative), &loaded);
     EXPECT_FALSE(loaded);
     EXPECT_EQ(clip->frames.size(), 2u);
 }
 
-ClipArchiveSpec ThreeGoodFrames() {
-    ClipArchiveSpec spec = TwoGoodFramesThenABadIndex();
-    spec.blocks[0][2].image = 1;
-    return spec;
+ClipArchiveContents ThreeGoodFrames() {
+    ClipArchiveContents contents = TwoGoodFramesThenABadIndex();
+    contents.blocks[0][2].image = 1;
+    return contents;
 }
 
 // Offsets in an archive of these two shapes.
@@ -408,23 +408,23 @@ TEST(ClipArchive, MissingFileOrFolderFails) {
 }
 
 TEST(ClipArchive, ImageCount1001FailsBeforeAnyImageIsRead) {
-    ClipArchiveSpec spec;
-    spec.pictures.resize(1001);
+    ClipArchiveContents contents;
+    contents.pictures.resize(1001);
     bool loaded = true;
-    auto clip = LoadBytes(Encode(spec), &loaded);
+    auto clip = LoadBytes(Encode(contents), &loaded);
     EXPECT_FALSE(loaded);
-    spec.pictures.resize(1000);
-    clip = LoadBytes(Encode(spec), &loaded);
+    contents.pictures.resize(1000);
+    clip = LoadBytes(Encode(contents), &loaded);
     EXPECT_TRUE(loaded);
     EXPECT_EQ(clip->frames.size(), 1000u);
 }
 
 TEST(ClipArchive, MaskOfAJpegOfAnotherSizeFollowsTheDecodedPicture) {
-    ClipArchiveSpec spec;
-    spec.pictures = {Picture(8, 6, 0, ClipStorage::Jpeg)};
-    spec.pictures[0].mask = Mask(8, 6);
-    spec.blocks = {{ClipFrame{0}}};
-    Bytes bytes = Encode(spec);
+    ClipArchiveContents contents;
+    contents.pictures = {Picture(8, 6, 0, ClipStorage::Jpeg)};
+    contents.pictures[0].mask = Mask(8, 6);
+    contents.blocks = {{ClipFrame{0}}};
+    Bytes bytes = Encode(contents);
     PatchU32(bytes, kFirstRecord, 12);
     PatchU32(bytes, kFirstRecord + 4, 10);
     bool loaded = false;
@@ -433,18 +433,18 @@ TEST(ClipArchive, MaskOfAJpegOfAnotherSizeFollowsTheDecodedPicture) {
     const OBitmap& image = *clip->frames[0];
     EXPECT_EQ(image.Width(), 8);
     EXPECT_EQ(image.Height(), 6);
-    ExpectPlane(image, spec.pictures[0].mask);
+    ExpectPlane(image, contents.pictures[0].mask);
     OBitmap target(20, 20, nullptr);
     target.Blit(&image, 0, 0, nullptr);
 }
 
 TEST(ClipArchive, ImagesThatDoNotFitTheStripGetNoPixels) {
-    ClipArchiveSpec spec;
-    spec.strip = true;
-    spec.pictures = {Picture(6, 4, 0), Picture(6, 4, 1), Picture(6, 4, 2, ClipStorage::Jpeg)};
-    spec.pictures[1].mask = Mask(6, 4);
-    spec.blocks = {{ClipFrame{0}, ClipFrame{1}, ClipFrame{2}}};
-    Bytes bytes = Encode(spec);
+    ClipArchiveContents contents;
+    contents.strip = true;
+    contents.pictures = {Picture(6, 4, 0), Picture(6, 4, 1), Picture(6, 4, 2, ClipStorage::Jpeg)};
+    contents.pictures[1].mask = Mask(6, 4);
+    contents.blocks = {{ClipFrame{0}, ClipFrame{1}, ClipFrame{2}}};
+    Bytes bytes = Encode(contents);
     PatchU32(bytes, kStripSize, 8 << 16 | 4);
     bool loaded = false;
     auto clip = LoadBytes(bytes, &loaded);
@@ -460,10 +460,10 @@ TEST(ClipArchive, ImagesThatDoNotFitTheStripGetNoPixels) {
 }
 
 TEST(ClipArchive, ReloadingReplacesEverything) {
-    ClipArchiveSpec stripped;
+    ClipArchiveContents stripped;
     stripped.strip = true;
     stripped.pictures = {Picture(3, 3, 0), Picture(3, 3, 1)};
-    ClipArchiveSpec plain;
+    ClipArchiveContents plain;
     plain.pictures = {Picture(5, 5, 2)};
     plain.blocks = {{ClipFrame{0}}, {ClipFrame{0}}};
     WriteFile("a.clp", Encode(stripped));
@@ -494,29 +494,29 @@ TEST(ClipArchiveWriter, RefusesPicturesThatDoNotMatchTheirSize) {
         {"negative size", [](ClipPicture& p) { p.width = -1; }},
     };
     for (const auto& c : cases) {
-        ClipArchiveSpec spec;
-        spec.pictures = {Picture(3, 3, 0)};
-        c.spoil(spec.pictures[0]);
+        ClipArchiveContents contents;
+        contents.pictures = {Picture(3, 3, 0)};
+        c.spoil(contents.pictures[0]);
         Bytes bytes;
         std::string error;
-        EXPECT_FALSE(WriteClipArchive(spec, bytes, error)) << c.what;
+        EXPECT_FALSE(WriteClipArchive(contents, bytes, error)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
     }
-    ClipArchiveSpec wide;
+    ClipArchiveContents wide;
     wide.strip = true;
     wide.pictures = {Picture(40000, 1, 0), Picture(30000, 1, 0)};
     Bytes bytes;
     std::string error;
     EXPECT_FALSE(WriteClipArchive(wide, bytes, error));
-    EXPECT_FALSE(SaveClipArchive(ClipArchiveSpec{}, "no/such/folder/x.clp", error));
+    EXPECT_FALSE(SaveClipArchive(ClipArchiveContents{}, "no/such/folder/x.clp", error));
 }
 
 TEST(ClipArchiveWriter, JpegPayloadIsEncipheredUnderTheGivenKey) {
-    ClipArchiveSpec spec;
-    spec.pictures = {Picture(4, 4, 0, ClipStorage::Jpeg)};
+    ClipArchiveContents contents;
+    contents.pictures = {Picture(4, 4, 0, ClipStorage::Jpeg)};
     Bytes bytes;
     std::string error;
-    ASSERT_TRUE(WriteClipArchive(spec, bytes, error, "OtherKey"));
+    ASSERT_TRUE(WriteClipArchive(contents, bytes, error, "OtherKey"));
     bool loaded = true;
     LoadBytes(bytes, &loaded);
     EXPECT_FALSE(loaded) << "read under the default key";

@@ -278,15 +278,15 @@ TEST_F(EditTest, TypedTextReachesTheScreenInTheDirtyRedraw) {
 
 TEST(EditLoad, TheTextAreaFillsTheLoadedPictureAndTheTextLayerStays) {
     fixtures::TestWindow window;
-    ClipArchiveSpec spec;
+    ClipArchiveContents contents;
     ClipPicture frame;
     frame.width = 90;
     frame.height = 24;
     frame.pixels.assign(90 * 24 * 3, 0x80);
-    spec.pictures = {frame};
-    spec.blocks = {{ClipFrame{0}}, {ClipFrame{0}}, {ClipFrame{0}}};
+    contents.pictures = {frame};
+    contents.blocks = {{ClipFrame{0}}, {ClipFrame{0}}, {ClipFrame{0}}};
     std::string error;
-    ASSERT_TRUE(SaveClipArchive(spec, "edit.clp", error)) << error;
+    ASSERT_TRUE(SaveClipArchive(contents, "edit.clp", error)) << error;
 
     OClipEdit edit;
     ASSERT_TRUE(edit.Load("edit.clp"));

@@ -56,18 +56,18 @@ ClipPicture ToPicture(const ArtImage& image) {
     return picture;
 }
 
-ClipArchiveSpec ToSpec(const ArtClip& clip) {
-    ClipArchiveSpec spec;
+ClipArchiveContents ToContents(const ArtClip& clip) {
+    ClipArchiveContents contents;
     for (const ArtImage& image : clip.images)
-        spec.pictures.push_back(ToPicture(image));
+        contents.pictures.push_back(ToPicture(image));
     for (const auto& block : clip.blocks) {
         std::vector<ClipFrame> frames;
         for (const ArtFrame& f : block)
             frames.push_back(
                 {f.image, f.offsetX, f.offsetY, f.colorKey, f.action, f.param1, f.param2});
-        spec.blocks.push_back(std::move(frames));
+        contents.blocks.push_back(std::move(frames));
     }
-    return spec;
+    return contents;
 }
 
 } // namespace
@@ -76,7 +76,7 @@ void DataSetWriter::WriteArchives(const std::vector<ArtClip>& clips) const {
     for (const ArtClip& clip : clips) {
         std::vector<std::uint8_t> bytes;
         std::string error;
-        if (!WriteClipArchive(ToSpec(clip), bytes, error))
+        if (!WriteClipArchive(ToContents(clip), bytes, error))
             Fail(clip.path + ": " + error);
         WriteFile(clip.path, bytes);
     }

@@ -13,28 +13,28 @@
 namespace datagen {
 namespace {
 
-struct FaceSpec {
+struct FaceName {
     const char* family;
     const char* style;
 };
 
 // In the order of FontStyle.
-constexpr std::array<FaceSpec, 1> kSpecs{{
+constexpr std::array<FaceName, 1> kFaces{{
     {"Liberation Sans", "Bold"},
 }};
 
-[[noreturn]] void MissingFont(const FaceSpec& spec) {
-    std::cerr << "lumavale-data: the font \"" << spec.family << ' ' << spec.style
+[[noreturn]] void MissingFont(const FaceName& wanted) {
+    std::cerr << "lumavale-data: the font \"" << wanted.family << ' ' << wanted.style
               << "\" is not installed; install the Debian package fonts-liberation2\n";
     std::exit(1);
 }
 
 // Finds the file of exactly this family and style; a fontconfig substitute
 // would silently change the lettering, so it counts as missing.
-std::string FindFontFile(const FaceSpec& spec) {
+std::string FindFontFile(const FaceName& wanted) {
     FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(spec.family));
-    FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(spec.style));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(wanted.family));
+    FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(wanted.style));
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -44,14 +44,14 @@ std::string FindFontFile(const FaceSpec& spec) {
     FcChar8* family = nullptr;
     FcChar8* path = nullptr;
     if (match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-        std::strcmp(reinterpret_cast<const char*>(family), spec.family) == 0 &&
+        std::strcmp(reinterpret_cast<const char*>(family), wanted.family) == 0 &&
         FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch) {
         file = reinterpret_cast<const char*>(path);
     }
     if (match)
         FcPatternDestroy(match);
     if (file.empty())
-        MissingFont(spec);
+        MissingFont(wanted);
     return file;
 }
 
@@ -68,7 +68,7 @@ public:
 
     cairo_font_face_t* Face(std::size_t index) {
         if (!faces_[index])
-            faces_[index] = Load(kSpecs[index], ftFaces_[index]);
+            faces_[index] = Load(kFaces[index], ftFaces_[index]);
         return faces_[index];
     }
 
@@ -89,17 +89,17 @@ private:
         FcFini();
     }
 
-    cairo_font_face_t* Load(const FaceSpec& spec, FT_Face& face) {
+    cairo_font_face_t* Load(const FaceName& wanted, FT_Face& face) {
         if (!library_ && FT_Init_FreeType(&library_) != 0)
-            MissingFont(spec);
-        if (FT_New_Face(library_, FindFontFile(spec).c_str(), 0, &face) != 0)
-            MissingFont(spec);
+            MissingFont(wanted);
+        if (FT_New_Face(library_, FindFontFile(wanted).c_str(), 0, &face) != 0)
+            MissingFont(wanted);
         return cairo_ft_font_face_create_for_ft_face(face, 0);
     }
 
     FT_Library library_ = nullptr;
-    std::array<FT_Face, kSpecs.size()> ftFaces_{};
-    std::array<cairo_font_face_t*, kSpecs.size()> faces_{};
+    std::array<FT_Face, kFaces.size()> ftFaces_{};
+    std::array<cairo_font_face_t*, kFaces.size()> faces_{};
 };
 
 } // namespace

@@ -11,26 +11,6 @@
 namespace datagen {
 namespace {
 
-constexpr const char* kKinds[] = {"generic", "honeycomb", "genericex", "honeycombex"};
-constexpr const char* kDifficulties[] = {"_novice", "_expert", "_master"};
-constexpr const char* kSuffixes[] = {".left",
-                                     ".top",
-                                     ".width",
-                                     ".height",
-                                     ".gridwidth",
-                                     ".gridheight",
-                                     ".prompts",
-                                     ".linelen",
-                                     ".colors",
-                                     ".collectionsize",
-                                     ".dcollectionsize",
-                                     ".bonusrisk",
-                                     ".dbonusrisk",
-                                     ".bonusrisksteps",
-                                     ".start_s",
-                                     ".delta_s",
-                                     ".delda_ls"};
-
 // The piece pictures' size, and the band a board of level 1 must stay in:
 // right of the kind strip, left of the side panel, below the top strip and
 // above the pause pictures.
@@ -41,7 +21,7 @@ constexpr int kAreaTop = 11;
 constexpr int kAreaBottom = 550;
 
 void CheckKeys(OConfig& config, const std::string& prefix) {
-    for (const char* suffix : kSuffixes) {
+    for (const char* suffix : kLevelKeySuffixes) {
         const std::string key = prefix + suffix;
         config.GetString(key.c_str(), "");
         if (config.failed)
@@ -87,9 +67,9 @@ std::string BuildLevelTable(const std::string& sourcePath) {
     OConfig config;
     if (config.LoadFromText(text.str().c_str()) != 0)
         Fail(sourcePath + ": the level values do not parse");
-    for (const char* kind : kKinds) {
+    for (const char* kind : kKindWords) {
         const bool hexagonal = std::string(kind).rfind("honeycomb", 0) == 0;
-        for (const char* difficulty : kDifficulties) {
+        for (const char* difficulty : kDifficultyWords) {
             const std::string prefix = std::string(kind) + difficulty;
             CheckKeys(config, prefix);
             if (!IsKindPlayable(config, prefix))

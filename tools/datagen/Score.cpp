@@ -15,7 +15,7 @@ constexpr int kEighth = MidiFile::kTicksPerQuarter / 2;
 
 enum class Role { Melody, Arpeggio, Bass, Pad, Drums };
 
-struct PartSpec {
+struct PartSetup {
     Role role = Role::Melody;
     int channel = 0;
     int program = 0;
@@ -44,7 +44,7 @@ struct Tune {
     std::string title;
     int tempo = 100;
     int beats = 4;
-    std::vector<std::pair<std::string, PartSpec>> parts;
+    std::vector<std::pair<std::string, PartSetup>> parts;
     std::map<std::string, Section> sections;
     std::vector<std::string> form;
 };
@@ -115,10 +115,10 @@ private:
         return value;
     }
 
-    const PartSpec& FindPart(const std::string& name) const {
-        for (const auto& [partName, spec] : tune_.parts) {
+    const PartSetup& FindPart(const std::string& name) const {
+        for (const auto& [partName, setup] : tune_.parts) {
             if (partName == name)
-                return spec;
+                return setup;
         }
         Error("unknown part \"" + name + "\"");
     }
@@ -134,25 +134,25 @@ private:
         words >> name >> role;
         if (!roles.count(role))
             Error("unknown role \"" + role + "\"");
-        PartSpec spec;
-        spec.role = roles.at(role);
+        PartSetup setup;
+        setup.role = roles.at(role);
         for (std::string key; words >> key;) {
             const int value = Number(words);
             if (key == "channel")
-                spec.channel = value;
+                setup.channel = value;
             else if (key == "program")
-                spec.program = value;
+                setup.program = value;
             else if (key == "volume")
-                spec.volume = value;
+                setup.volume = value;
             else if (key == "pan")
-                spec.pan = value;
+                setup.pan = value;
             else
                 Error("unknown part setting \"" + key + "\"");
         }
-        if (spec.channel < 0 || spec.channel > 15 || spec.program < 0 || spec.program > 127 ||
-            spec.volume < 0 || spec.volume > 127 || spec.pan < 0 || spec.pan > 127)
+        if (setup.channel < 0 || setup.channel > 15 || setup.program < 0 || setup.program > 127 ||
+            setup.volume < 0 || setup.volume > 127 || setup.pan < 0 || setup.pan > 127)
             Error("part setting out of range");
-        tune_.parts.emplace_back(name, spec);
+        tune_.parts.emplace_back(name, setup);
     }
 
     // Reads a pitch class from the front of text ("c", "f#", "bb"), and
@@ -257,23 +257,24 @@ public:
 
     void Render() {
         std::map<std::string, int> tracks;
-        for (const auto& [name, spec] : tune_.parts)
-            tracks[name] = midi_.AddTrack(name, spec.channel, spec.program, spec.volume, spec.pan);
+        for (const auto& [name, setup] : tune_.parts)
+            tracks[name] =
+                midi_.AddTrack(name, setup.channel, setup.program, setup.volume, setup.pan);
         std::uint32_t tick = 0;
         const std::uint32_t barTicks = static_cast<std::uint32_t>(tune_.beats) * 2 * kEighth;
         for (std::size_t s = 0; s < tune_.form.size(); ++s) {
             const Section& section = tune_.sections.at(tune_.form[s]);
             for (const std::string& name : section.playing) {
-                const PartSpec& spec = Spec(name);
+                const PartSetup& setup = PartNamed(name);
                 const int track = tracks.at(name);
-                if (spec.role == Role::Melody) {
+                if (setup.role == Role::Melody) {
                     auto melody = section.melodies.find(name);
                     if (melody != section.melodies.end())
                         PlayMelody(track, tick, melody->second);
                     continue;
                 }
                 for (std::size_t b = 0; b < section.bars.size(); ++b)
-                    PlayBar(spec.role, track, tick + static_cast<std::uint32_t>(b) * barTicks,
+                    PlayBar(setup.role, track, tick + static_cast<std::uint32_t>(b) * barTicks,
                             section.bars[b], b == 0 && s > 0);
             }
             tick += static_cast<std::uint32_t>(section.bars.size()) * barTicks;
@@ -281,10 +282,10 @@ public:
     }
 
 private:
-    const PartSpec& Spec(const std::string& name) const {
-        for (const auto& [partName, spec] : tune_.parts) {
+    const PartSetup& PartNamed(const std::string& name) const {
+        for (const auto& [partName, setup] : tune_.parts) {
             if (partName == name)
-                return spec;
+                return setup;
         }
         Fail("unknown part " + name);
     }
