@@ -21,12 +21,23 @@ constexpr double kMovingDepth = -10;
 CGenericGridEx::CGenericGridEx(OEngine* owner, const PictureSet* pictures,
                                std::vector<OClip*>* extraClips, OConfig* gameConfig,
                                std::string prefix, int level)
-    : CGenericGrid(owner, pictures, extraClips, gameConfig, std::move(prefix), level) {
+    : GroupMatchingBoard(owner, pictures, extraClips, gameConfig, std::move(prefix), level) {
     // The base constructor re-rolled straight runs; groups are checked here,
     // where the calls reach this class.
     RemoveReadyMatches();
     moveSteps = kBlockTurnSteps;
     SnapshotTurn();
+}
+
+// Groups join through the four sides of a cell.
+int CGenericGridEx::GroupNeighbours(int cell, Neighbours& neighbours) const {
+    const int column = cell % width;
+    const int row = cell / width;
+    neighbours[0] = row > 0 ? cell - width : -1;
+    neighbours[1] = row < height - 1 ? cell + width : -1;
+    neighbours[2] = column > 0 ? cell - 1 : -1;
+    neighbours[3] = column < width - 1 ? cell + 1 : -1;
+    return 4;
 }
 
 void CGenericGridEx::RemoveReadyMatches() {
@@ -218,84 +229,6 @@ void CGenericGridEx::AnimateTurn(Turn turn, int& step) {
     // turning again.
     state = BoardState::Idle;
     FindMatches();
-}
-
-bool CGenericGridEx::FindMatches() {
-    std::vector<int> found;
-    // Each flood leaves its marks on its own cells only, so clearing those
-    // after it keeps every piece unmarked for the next one.
-    ClearGroupMarks();
-    // SpreadJoker appends while the loop runs, so the length is read every time.
-    for (std::size_t entry = 0; entry < touchedCells.size(); ++entry) {
-        const int touched = touchedCells[entry];
-        if (!HoldsPiece(touched) || std::find(found.begin(), found.end(), touched) != found.end())
-            continue;
-        const int colour = cells[touched]->colour;
-        if (colour == colors)
-            continue;
-        if (colour == 0) {
-            SpreadJoker(touched);
-            RecolourJokers(1);
-        } else {
-            RecolourJokers(colour);
-        }
-        groupCells.clear();
-        FloodGroup(touched);
-        if (static_cast<int>(groupCells.size()) >= lineLen) {
-            AddGroupKey();
-            found.insert(found.end(), groupCells.begin(), groupCells.end());
-            state = BoardState::Removing;
-            AddScore(static_cast<int>(groupCells.size()));
-        }
-        for (int cell : groupCells)
-            cells[cell]->marked = false;
-        RestoreJokers();
-        groupCells.clear();
-    }
-    touchedCells.clear();
-    if (state != BoardState::Removing)
-        return false;
-    for (int cell : found)
-        cells[cell]->marked = true;
-    return true;
-}
-
-void CGenericGridEx::FloodGroup(int cell) {
-    if (!HoldsPiece(cell))
-        return;
-    // The removal marks serve as the visited marks. An explicit stack instead
-    // of recursion: the group is the same, however large the board.
-    const int colour = cells[cell]->colour;
-    std::vector<int> pending{cell};
-    cells[cell]->marked = true;
-    groupCells.push_back(cell);
-    while (!pending.empty()) {
-        const int at = pending.back();
-        pending.pop_back();
-        const int column = at % width;
-        const int row = at / width;
-        const int neighbours[] = {row > 0 ? at - width : -1, row < height - 1 ? at + width : -1,
-                                  column > 0 ? at - 1 : -1, column < width - 1 ? at + 1 : -1};
-        for (int neighbour : neighbours) {
-            if (!HoldsPiece(neighbour) || cells[neighbour]->marked ||
-                cells[neighbour]->colour != colour)
-                continue;
-            cells[neighbour]->marked = true;
-            groupCells.push_back(neighbour);
-            pending.push_back(neighbour);
-        }
-    }
-}
-
-void CGenericGridEx::ClearGroupMarks() {
-    for (auto& ball : cells) {
-        if (ball)
-            ball->marked = false;
-    }
-}
-
-void CGenericGridEx::AddGroupKey() {
-    groupKeys.push_back(GroupKey(groupCells));
 }
 
 bool CGenericGridEx::TryEveryBlock(Turn turn, bool stopAtFirst) {

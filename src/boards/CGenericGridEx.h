@@ -1,6 +1,7 @@
 #pragma once
 
 #include "boards/CGenericGrid.h"
+#include "boards/GroupMatchingBoard.h"
 
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@
 // lineLen pieces of one colour joined through their four side neighbours.
 // Each group scores once per match test, however many of its cells were
 // touched.
-class CGenericGridEx : public CGenericGrid {
+class CGenericGridEx : public GroupMatchingBoard<CGenericGrid> {
 public:
     CGenericGridEx(OEngine* owner, const PictureSet* pictures, std::vector<OClip*>* extraClips,
                    OConfig* gameConfig, std::string prefix, int level);
@@ -26,7 +27,6 @@ public:
     void AnimateMove() override;
     void TryReverseMove() override;
     void AnimateReverseMove() override;
-    bool FindMatches() override;
     void CountMoves() override;
 
     // Chooses the block whose centre is the cell corner nearest the point;
@@ -40,15 +40,10 @@ public:
     int blockBottomLeft = 0;
     int blockBottomRight = 0;
 
-    std::vector<int> groupCells;        // the group being flooded; empty between tests
-    std::vector<std::string> groupKeys; // every group found since the last CountMoves began
-
 private:
     enum class Turn { Clockwise, CounterClockwise };
 
-    void FloodGroup(int cell);
-    void ClearGroupMarks();
-    void AddGroupKey();
+    int GroupNeighbours(int cell, Neighbours& neighbours) const override;
     void RemoveReadyMatches();
 
     void PressBlock(int x, int y, Turn turn);

@@ -28,12 +28,27 @@ constexpr double kRightRadiusCells = 0.65;
 CHoneyCombEx::CHoneyCombEx(OEngine* owner, const PictureSet* pictures,
                            std::vector<OClip*>* extraClips, OConfig* gameConfig, std::string prefix,
                            int level)
-    : CHoneyComb(owner, pictures, extraClips, gameConfig, std::move(prefix), level) {
+    : GroupMatchingBoard(owner, pictures, extraClips, gameConfig, std::move(prefix), level) {
     // The hexagonal constructor re-rolled straight runs; groups are checked
     // here, where the calls reach this class.
     RemoveReadyMatches();
     moveSteps = kTriangleTurnSteps;
     SnapshotTurn();
+}
+
+// Groups join through all six neighbours of a cell.
+int CHoneyCombEx::GroupNeighbours(int cell, Neighbours& neighbours) const {
+    const HexLayout layout = Layout();
+    const int column = cell % width;
+    const int row = cell / width;
+    const int otherRow = HexLayout::OtherRow(column, row);
+    neighbours[0] = layout.CellAt(column, row - 1);
+    neighbours[1] = layout.CellAt(column, row + 1);
+    neighbours[2] = layout.CellAt(column - 1, row);
+    neighbours[3] = layout.CellAt(column + 1, row);
+    neighbours[4] = layout.CellAt(column + 1, otherRow);
+    neighbours[5] = layout.CellAt(column - 1, otherRow);
+    return 6;
 }
 
 void CHoneyCombEx::RemoveReadyMatches() {
@@ -212,88 +227,6 @@ void CHoneyCombEx::AnimateTurn(Turn turn, int& step) {
     // turning again.
     state = BoardState::Idle;
     FindMatches();
-}
-
-bool CHoneyCombEx::FindMatches() {
-    std::vector<int> found;
-    // Each flood leaves its marks on its own cells only, so clearing those
-    // after it keeps every piece unmarked for the next one.
-    ClearGroupMarks();
-    // SpreadJoker appends while the loop runs, so the length is read every time.
-    for (std::size_t entry = 0; entry < touchedCells.size(); ++entry) {
-        const int touched = touchedCells[entry];
-        if (!HoldsPiece(touched) || std::find(found.begin(), found.end(), touched) != found.end())
-            continue;
-        const int colour = cells[touched]->colour;
-        if (colour == colors)
-            continue;
-        if (colour == 0) {
-            SpreadJoker(touched);
-            RecolourJokers(1);
-        } else {
-            RecolourJokers(colour);
-        }
-        groupCells.clear();
-        FloodGroup(touched);
-        if (static_cast<int>(groupCells.size()) >= lineLen) {
-            AddGroupKey();
-            found.insert(found.end(), groupCells.begin(), groupCells.end());
-            state = BoardState::Removing;
-            AddScore(static_cast<int>(groupCells.size()));
-        }
-        for (int cell : groupCells)
-            cells[cell]->marked = false;
-        RestoreJokers();
-        groupCells.clear();
-    }
-    touchedCells.clear();
-    if (state != BoardState::Removing)
-        return false;
-    for (int cell : found)
-        cells[cell]->marked = true;
-    return true;
-}
-
-void CHoneyCombEx::FloodGroup(int cell) {
-    if (!HoldsPiece(cell))
-        return;
-    // The removal marks serve as the visited marks. An explicit stack instead
-    // of recursion: the group is the same, however large the board.
-    const HexLayout layout = Layout();
-    const int colour = cells[cell]->colour;
-    std::vector<int> pending{cell};
-    cells[cell]->marked = true;
-    groupCells.push_back(cell);
-    while (!pending.empty()) {
-        const int at = pending.back();
-        pending.pop_back();
-        const int column = at % width;
-        const int row = at / width;
-        const int otherRow = HexLayout::OtherRow(column, row);
-        const int neighbours[] = {
-            layout.CellAt(column, row - 1),      layout.CellAt(column, row + 1),
-            layout.CellAt(column - 1, row),      layout.CellAt(column + 1, row),
-            layout.CellAt(column + 1, otherRow), layout.CellAt(column - 1, otherRow)};
-        for (int neighbour : neighbours) {
-            if (!HoldsPiece(neighbour) || cells[neighbour]->marked ||
-                cells[neighbour]->colour != colour)
-                continue;
-            cells[neighbour]->marked = true;
-            groupCells.push_back(neighbour);
-            pending.push_back(neighbour);
-        }
-    }
-}
-
-void CHoneyCombEx::ClearGroupMarks() {
-    for (auto& ball : cells) {
-        if (ball)
-            ball->marked = false;
-    }
-}
-
-void CHoneyCombEx::AddGroupKey() {
-    groupKeys.push_back(GroupKey(groupCells));
 }
 
 // The trial turns show nothing and leave only marks behind, so one reset at

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "boards/CHoneyComb.h"
+#include "boards/GroupMatchingBoard.h"
 
 #include <string>
 #include <vector>
@@ -10,7 +11,7 @@
 // button counter-clockwise) and is accepted only when it completes a group:
 // at least lineLen pieces of one colour joined through the six neighbours.
 // Each group scores once per match test.
-class CHoneyCombEx : public CHoneyComb {
+class CHoneyCombEx : public GroupMatchingBoard<CHoneyComb> {
 public:
     CHoneyCombEx(OEngine* owner, const PictureSet* pictures, std::vector<OClip*>* extraClips,
                  OConfig* gameConfig, std::string prefix, int level);
@@ -25,7 +26,6 @@ public:
     void AnimateMove() override;
     void TryReverseMove() override;
     void AnimateReverseMove() override;
-    bool FindMatches() override;
     void CountMoves() override;
 
     // Chooses the triangle for the point (see HexLayout::ChooseTriangle);
@@ -35,15 +35,11 @@ public:
     // Entries 0 to 2: the triangle last chosen, clockwise on the screen;
     // entries 3 and 4: the two candidates not chosen.
     int triangleCells[5] = {0, 0, 0, 0, 0};
-    std::vector<int> groupCells;        // the group being flooded; empty between tests
-    std::vector<std::string> groupKeys; // every group found since the last CountMoves began
 
 private:
     enum class Turn { Clockwise, CounterClockwise };
 
-    void FloodGroup(int cell);
-    void ClearGroupMarks();
-    void AddGroupKey();
+    int GroupNeighbours(int cell, Neighbours& neighbours) const override;
     void RemoveReadyMatches();
 
     void PressTriangle(int x, int y, Turn turn);
