@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "store/OConfig.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -245,5 +246,51 @@ private:
     LevelParams params;
     int level = 1;
 };
+
+// What holds between any two ticks of any board, whatever it is doing: each
+// piece in exactly one of the cells, the rising and the flying pieces, with a
+// colour in range and both its sprites; new pieces each heading for an empty
+// cell of their own; no joker left with a borrowed colour; every piece's
+// sprites on the screen. The first thing
+// broken, or nothing. `seen` is scratch space, so the check never allocates.
+inline std::string BrokenPieceInvariant(const BoardHarness& h,
+                                        std::vector<const CGenericBall*>& seen) {
+    const CGenericGrid& board = *h.board;
+    seen.clear();
+    for (const auto* list : {&board.cells, &board.risingBalls, &board.flyingBalls}) {
+        for (const auto& ball : *list) {
+            if (!ball)
+                continue;
+            seen.push_back(ball.get());
+            if (ball->colour < 0 || ball->colour > board.colors)
+                return "a piece has colour " + std::to_string(ball->colour);
+            if (!ball->picture || !ball->shadow)
+                return "a piece lost a sprite";
+        }
+    }
+    std::sort(seen.begin(), seen.end());
+    if (std::adjacent_find(seen.begin(), seen.end()) != seen.end())
+        return "a piece stands in two places";
+    if (board.cells.size() != static_cast<std::size_t>(board.width * board.height))
+        return "the cells do not fit the board";
+    for (const auto& ball : board.risingBalls) {
+        if (ball->cell < 0 || ball->cell >= static_cast<int>(board.cells.size()))
+            return "a new piece heads off the board";
+        if (board.cells[ball->cell])
+            return "a new piece heads for a full cell";
+        for (const auto& other : board.risingBalls) {
+            if (other != ball && other->cell == ball->cell)
+                return "two new pieces head for one cell";
+        }
+    }
+    if (!board.recolouredJokers.empty())
+        return "a joker kept a borrowed colour";
+    // Every piece shows its picture and shadow; besides them the screen holds
+    // the icon, its shadow, the hint button and five counter digits.
+    if (h.screen.clips.size() != 2 * seen.size() + 8)
+        return "the screen holds " + std::to_string(h.screen.clips.size()) + " sprites for " +
+               std::to_string(seen.size()) + " pieces";
+    return {};
+}
 
 } // namespace boards_test

@@ -28,44 +28,13 @@ const SoakCase kSoakCases[] = {
     {"FiveColoursQuickWins", 8, 6, 5, 3, 4, 1, 300},
 };
 
-// What holds between any two ticks of any board; the first thing that does
-// not, or nothing. Checked on every tick, so it avoids allocating.
+// What holds between any two ticks of any board, and more once it is idle;
+// the first thing that does not, or nothing. Checked on every tick, so it
+// avoids allocating.
 std::string BrokenInvariant(const BoardHarness& h, std::vector<const CGenericBall*>& seen) {
+    if (std::string broken = BrokenPieceInvariant(h, seen); !broken.empty())
+        return broken;
     const CGenericGrid& board = *h.board;
-    seen.clear();
-    for (const auto* list : {&board.cells, &board.risingBalls, &board.flyingBalls}) {
-        for (const auto& ball : *list) {
-            if (!ball)
-                continue;
-            seen.push_back(ball.get());
-            if (ball->colour < 0 || ball->colour > board.colors)
-                return "a piece has colour " + std::to_string(ball->colour);
-            if (!ball->picture || !ball->shadow)
-                return "a piece lost a sprite";
-        }
-    }
-    std::sort(seen.begin(), seen.end());
-    if (std::adjacent_find(seen.begin(), seen.end()) != seen.end())
-        return "a piece stands in two places";
-    if (board.cells.size() != static_cast<std::size_t>(board.width * board.height))
-        return "the cells do not fit the board";
-    for (const auto& ball : board.risingBalls) {
-        if (ball->cell < 0 || ball->cell >= static_cast<int>(board.cells.size()))
-            return "a new piece heads off the board";
-        if (board.cells[ball->cell])
-            return "a new piece heads for a full cell";
-        for (const auto& other : board.risingBalls) {
-            if (other != ball && other->cell == ball->cell)
-                return "two new pieces head for one cell";
-        }
-    }
-    if (!board.recolouredJokers.empty())
-        return "a joker kept a borrowed colour";
-    // Every piece shows its picture and shadow; besides them the screen holds
-    // the icon, its shadow, the hint button and five counter digits.
-    if (h.screen.clips.size() != 2 * seen.size() + 8)
-        return "the screen holds " + std::to_string(h.screen.clips.size()) + " sprites for " +
-               std::to_string(seen.size()) + " pieces";
     if (board.state != BoardState::Idle)
         return {};
     if (!board.risingBalls.empty() || !board.touchedCells.empty() || board.scoringOn)
