@@ -21,7 +21,7 @@ constexpr double kMovingDepth = -10;
 CGenericGridEx::CGenericGridEx(OEngine* owner, const PictureSet* pictures,
                                std::vector<OClip*>* extraClips, OConfig* gameConfig,
                                std::string prefix, int level)
-    : GroupMatchingBoard(owner, pictures, extraClips, gameConfig, std::move(prefix), level) {
+    : TurningBoard(owner, pictures, extraClips, gameConfig, std::move(prefix), level) {
     // The base constructor re-rolled straight runs; groups are checked here,
     // where the calls reach this class.
     RemoveReadyMatches();
@@ -30,6 +30,10 @@ CGenericGridEx::CGenericGridEx(OEngine* owner, const PictureSet* pictures,
 }
 
 // Groups join through the four sides of a cell.
+bool CGenericGridEx::PickTurn(int x, int y) {
+    return PickBlock(x, y);
+}
+
 int CGenericGridEx::GroupNeighbours(int cell, Neighbours& neighbours) const {
     const int column = cell % width;
     const int row = cell / width;
@@ -122,42 +126,6 @@ void CGenericGridEx::TryTurn(Turn turn) {
         cells[cell]->SetDepth(kMovingDepth);
     }
     state = turn == Turn::Clockwise ? BoardState::Moving : BoardState::MovingReverse;
-}
-
-void CGenericGridEx::TryMove(int, int) {
-    TryTurn(Turn::Clockwise);
-}
-
-void CGenericGridEx::TryReverseMove() {
-    TryTurn(Turn::CounterClockwise);
-}
-
-void CGenericGridEx::PressBlock(int x, int y, Turn turn) {
-    if (state != BoardState::Idle || !PickBlock(x, y))
-        return;
-    TryTurn(turn);
-    if (state != BoardState::Idle) {
-        scoringOn = true;
-        cascade = 0;
-    }
-}
-
-void CGenericGridEx::OnLButtonDown(int x, int y) {
-    PressBlock(x, y, Turn::Clockwise);
-}
-
-void CGenericGridEx::OnRButtonDown(int x, int y) {
-    PressBlock(x, y, Turn::CounterClockwise);
-}
-
-void CGenericGridEx::OnControl(OClipControl* control) {
-    if (!control || control != hintButton.get() || state != BoardState::Idle || prompts <= 0)
-        return;
-    if (!FindMove())
-        return;
-    TryTurn(Turn::Clockwise);
-    if (state == BoardState::Idle)
-        TryTurn(Turn::CounterClockwise);
 }
 
 void CGenericGridEx::OnMouseMove(int x, int y) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "boards/CGenericGrid.h"
-#include "boards/GroupMatchingBoard.h"
+#include "boards/TurningBoard.h"
 
 #include <string>
 #include <vector>
@@ -12,20 +12,14 @@
 // lineLen pieces of one colour joined through their four side neighbours.
 // Each group scores once per match test, however many of its cells were
 // touched.
-class CGenericGridEx : public GroupMatchingBoard<CGenericGrid> {
+class CGenericGridEx : public TurningBoard<CGenericGrid> {
 public:
     CGenericGridEx(OEngine* owner, const PictureSet* pictures, std::vector<OClip*>* extraClips,
                    OConfig* gameConfig, std::string prefix, int level);
 
-    void OnLButtonDown(int x, int y) override;
-    void OnRButtonDown(int x, int y) override;
-    void OnControl(OClipControl* control) override;
     void OnMouseMove(int x, int y) override;
     bool FindMove() override;
-    // The clockwise turn of the chosen block; the two cells are not used.
-    void TryMove(int cellA, int cellB) override;
     void AnimateMove() override;
-    void TryReverseMove() override;
     void AnimateReverseMove() override;
     void CountMoves() override;
 
@@ -41,17 +35,14 @@ public:
     int blockBottomRight = 0;
 
 private:
-    enum class Turn { Clockwise, CounterClockwise };
-
     int GroupNeighbours(int cell, Neighbours& neighbours) const override;
     void RemoveReadyMatches();
 
-    void PressBlock(int x, int y, Turn turn);
     // The turn tried on the data and taken back: true when it completes a
     // group. The board stays Idle; the group's pieces stay marked.
     bool CompletesGroup(Turn turn);
-    // Starts the turn's animation when it completes a group.
-    void TryTurn(Turn turn);
+    bool PickTurn(int x, int y) override;
+    void TryTurn(Turn turn) override;
     void TurnBlock(Turn turn);
     void UnturnBlock(Turn turn);
     void TouchBlock();

@@ -28,7 +28,7 @@ constexpr double kRightRadiusCells = 0.65;
 CHoneyCombEx::CHoneyCombEx(OEngine* owner, const PictureSet* pictures,
                            std::vector<OClip*>* extraClips, OConfig* gameConfig, std::string prefix,
                            int level)
-    : GroupMatchingBoard(owner, pictures, extraClips, gameConfig, std::move(prefix), level) {
+    : TurningBoard(owner, pictures, extraClips, gameConfig, std::move(prefix), level) {
     // The hexagonal constructor re-rolled straight runs; groups are checked
     // here, where the calls reach this class.
     RemoveReadyMatches();
@@ -37,6 +37,10 @@ CHoneyCombEx::CHoneyCombEx(OEngine* owner, const PictureSet* pictures,
 }
 
 // Groups join through all six neighbours of a cell.
+bool CHoneyCombEx::PickTurn(int x, int y) {
+    return PickTriangle(x, y);
+}
+
 int CHoneyCombEx::GroupNeighbours(int cell, Neighbours& neighbours) const {
     const HexLayout layout = Layout();
     const int column = cell % width;
@@ -105,42 +109,6 @@ void CHoneyCombEx::TryTurn(Turn turn) {
         cells[triangleCells[i]]->SetDepth(kMovingDepth);
     }
     state = turn == Turn::Clockwise ? BoardState::Moving : BoardState::MovingReverse;
-}
-
-void CHoneyCombEx::TryMove(int, int) {
-    TryTurn(Turn::Clockwise);
-}
-
-void CHoneyCombEx::TryReverseMove() {
-    TryTurn(Turn::CounterClockwise);
-}
-
-void CHoneyCombEx::PressTriangle(int x, int y, Turn turn) {
-    if (state != BoardState::Idle || !PickTriangle(x, y))
-        return;
-    TryTurn(turn);
-    if (state != BoardState::Idle) {
-        scoringOn = true;
-        cascade = 0;
-    }
-}
-
-void CHoneyCombEx::OnLButtonDown(int x, int y) {
-    PressTriangle(x, y, Turn::Clockwise);
-}
-
-void CHoneyCombEx::OnRButtonDown(int x, int y) {
-    PressTriangle(x, y, Turn::CounterClockwise);
-}
-
-void CHoneyCombEx::OnControl(OClipControl* control) {
-    if (!control || control != hintButton.get() || state != BoardState::Idle || prompts <= 0)
-        return;
-    if (!FindMove())
-        return;
-    TryTurn(Turn::Clockwise);
-    if (state == BoardState::Idle)
-        TryTurn(Turn::CounterClockwise);
 }
 
 void CHoneyCombEx::OnMouseMove(int x, int y) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "boards/CHoneyComb.h"
-#include "boards/GroupMatchingBoard.h"
+#include "boards/TurningBoard.h"
 
 #include <string>
 #include <vector>
@@ -11,20 +11,14 @@
 // button counter-clockwise) and is accepted only when it completes a group:
 // at least lineLen pieces of one colour joined through the six neighbours.
 // Each group scores once per match test.
-class CHoneyCombEx : public GroupMatchingBoard<CHoneyComb> {
+class CHoneyCombEx : public TurningBoard<CHoneyComb> {
 public:
     CHoneyCombEx(OEngine* owner, const PictureSet* pictures, std::vector<OClip*>* extraClips,
                  OConfig* gameConfig, std::string prefix, int level);
 
-    void OnLButtonDown(int x, int y) override;
-    void OnRButtonDown(int x, int y) override;
-    void OnControl(OClipControl* control) override;
     void OnMouseMove(int x, int y) override;
     bool FindMove() override;
-    // The clockwise turn of the chosen triangle; the two cells are not used.
-    void TryMove(int cellA, int cellB) override;
     void AnimateMove() override;
-    void TryReverseMove() override;
     void AnimateReverseMove() override;
     void CountMoves() override;
 
@@ -37,17 +31,14 @@ public:
     int triangleCells[5] = {0, 0, 0, 0, 0};
 
 private:
-    enum class Turn { Clockwise, CounterClockwise };
-
     int GroupNeighbours(int cell, Neighbours& neighbours) const override;
     void RemoveReadyMatches();
 
-    void PressTriangle(int x, int y, Turn turn);
     // The turn tried on the data and taken back: true when it completes a
     // group. The board stays Idle; the group's pieces stay marked.
     bool CompletesGroup(Turn turn);
-    // Starts the turn's animation when it completes a group.
-    void TryTurn(Turn turn);
+    bool PickTurn(int x, int y) override;
+    void TryTurn(Turn turn) override;
     void TurnTriangle(Turn turn);
     void TouchTriangle();
     void AnimateTurn(Turn turn, int& step);

@@ -3,28 +3,44 @@
 #include "boards/BoardState.h"
 #include "boards/CGenericBall.h"
 #include "boards/GroupKeys.h"
+#include "framework/OClipButton.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
 
-// What the two turning boards share: a match is a group of at least lineLen
-// pieces of one colour joined through the board's neighbours, and each group
-// scores once per match test, however many of its cells were touched. Board
-// is the grid the turning board stands on; the turning board names each
-// cell's neighbours.
+// What the two turning boards share. A move turns the cells nearest the
+// pointer (left button clockwise, right button counter-clockwise) and is
+// accepted only when it completes a group: at least lineLen pieces of one
+// colour joined through the board's neighbours. Each group scores once per
+// match test, however many of its cells were touched. Board is the grid the
+// turning board stands on; the turning board picks the cells to turn, turns
+// them and names each cell's neighbours.
 template <typename Board>
-class GroupMatchingBoard : public Board {
+class TurningBoard : public Board {
 public:
     using Board::Board;
 
+    void OnLButtonDown(int x, int y) override { PressTurn(x, y, Turn::Clockwise); }
+    void OnRButtonDown(int x, int y) override { PressTurn(x, y, Turn::CounterClockwise); }
+    void OnControl(OClipControl* control) override;
+    // The clockwise turn of the chosen cells; the two cells are not used.
+    void TryMove(int, int) override { TryTurn(Turn::Clockwise); }
+    void TryReverseMove() override { TryTurn(Turn::CounterClockwise); }
     bool FindMatches() override;
 
     std::vector<int> groupCells;        // the group being flooded; empty between tests
     std::vector<std::string> groupKeys; // every group found since the last CountMoves began
 
 protected:
+    enum class Turn { Clockwise, CounterClockwise };
+
+    // Chooses the cells to turn for the point; true when they can turn.
+    virtual bool PickTurn(int x, int y) = 0;
+    // Starts the turn's animation when it completes a group.
+    virtual void TryTurn(Turn turn) = 0;
+
     static constexpr int kMaxNeighbours = 6;
     using Neighbours = int[kMaxNeighbours];
 
@@ -32,13 +48,37 @@ protected:
     // ends, and returns how many entries it wrote.
     virtual int GroupNeighbours(int cell, Neighbours& neighbours) const = 0;
 
+    void PressTurn(int x, int y, Turn turn);
     void FloodGroup(int cell);
     void ClearGroupMarks();
     void AddGroupKey() { groupKeys.push_back(GroupKey(groupCells)); }
 };
 
 template <typename Board>
-bool GroupMatchingBoard<Board>::FindMatches() {
+void TurningBoard<Board>::PressTurn(int x, int y, Turn turn) {
+    if (this->state != BoardState::Idle || !PickTurn(x, y))
+        return;
+    TryTurn(turn);
+    if (this->state != BoardState::Idle) {
+        this->scoringOn = true;
+        this->cascade = 0;
+    }
+}
+
+template <typename Board>
+void TurningBoard<Board>::OnControl(OClipControl* control) {
+    if (!control || control != this->hintButton.get() || this->state != BoardState::Idle ||
+        this->prompts <= 0)
+        return;
+    if (!this->FindMove())
+        return;
+    TryTurn(Turn::Clockwise);
+    if (this->state == BoardState::Idle)
+        TryTurn(Turn::CounterClockwise);
+}
+
+template <typename Board>
+bool TurningBoard<Board>::FindMatches() {
     auto& cells = this->cells;
     std::vector<int> found;
     // Each flood leaves its marks on its own cells only, so clearing those
@@ -81,7 +121,7 @@ bool GroupMatchingBoard<Board>::FindMatches() {
 }
 
 template <typename Board>
-void GroupMatchingBoard<Board>::FloodGroup(int cell) {
+void TurningBoard<Board>::FloodGroup(int cell) {
     auto& cells = this->cells;
     if (!this->HoldsPiece(cell))
         return;
@@ -109,7 +149,7 @@ void GroupMatchingBoard<Board>::FloodGroup(int cell) {
 }
 
 template <typename Board>
-void GroupMatchingBoard<Board>::ClearGroupMarks() {
+void TurningBoard<Board>::ClearGroupMarks() {
     for (auto& ball : this->cells) {
         if (ball)
             ball->marked = false;
