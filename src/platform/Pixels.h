@@ -41,4 +41,7 @@ struct BasicPixelRows {
 using PixelRows = BasicPixelRows<std::uint8_t>;
 using ConstPixelRows = BasicPixelRows<const std::uint8_t>;
 
+// Fills the part of the rectangle that lies in the view with a 0xRRGGBB colour.
+void FillRect(const PixelRows& target, int left, int top, int right, int bottom, int color);
+
 } // namespace platform

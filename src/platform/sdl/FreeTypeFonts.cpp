@@ -124,7 +124,7 @@ public:
         int penX = x;
         for (char byte : text) {
             const int width = advance(*sized, static_cast<unsigned char>(byte));
-            fillRect(target, penX, y, penX + width, y + height, backColor);
+            FillRect(target, penX, y, penX + width, y + height, backColor);
             penX += width;
         }
         penX = x;
@@ -314,23 +314,7 @@ private:
             std::max(1, scaleRounded(face->underline_thickness, pixelHeight, units));
         const int offset = std::max(1, scaleRounded(-face->underline_position, pixelHeight, units));
         const int top = std::min(baseline + offset - thickness / 2, cellBottom - thickness);
-        fillRect(target, left, top, right, top + thickness, color);
-    }
-
-    static void fillRect(const PixelRows& target, int left, int top, int right, int bottom,
-                         int color) {
-        left = std::max(left, 0);
-        top = std::max(top, 0);
-        right = std::min(right, target.width);
-        bottom = std::min(bottom, target.height);
-        for (int y = top; y < bottom; ++y) {
-            std::uint8_t* pixel = target.row(y) + static_cast<std::ptrdiff_t>(left) * 3;
-            for (int x = left; x < right; ++x, pixel += 3) {
-                pixel[0] = static_cast<std::uint8_t>(color);
-                pixel[1] = static_cast<std::uint8_t>(color >> 8);
-                pixel[2] = static_cast<std::uint8_t>(color >> 16);
-            }
-        }
+        FillRect(target, left, top, right, top + thickness, color);
     }
 
     static void blendPixel(const PixelRows& target, int x, int y, int color, int coverage) {
