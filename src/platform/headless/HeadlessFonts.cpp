@@ -3,7 +3,6 @@
 
 #include "platform/headless/HeadlessFonts.h"
 
-#include <algorithm>
 
 namespace platform {
 
