@@ -162,6 +162,9 @@ protected:
     void AddScore(int length);
     // A run of at least lineLen pieces is marked for removal and scored.
     void MarkRun(const std::vector<int>& run);
+    // Marks the runs of the colour through the cell in every direction the
+    // grid has: a row and a column on the square grid.
+    virtual void MarkRunsThrough(int cell, int colour);
     // The match test with only this cell touched, from Idle, scoring off.
     bool StandsInMatch(int cell);
     // The re-roll of the initial fill, shared with the derived boards' own:

@@ -20,29 +20,31 @@ bool CGenericGrid::FindMatches() {
             colour = 1;
         }
         RecolourJokers(colour);
-
-        const int row = touched / width;
-        const int column = touched % width;
-        auto sameColour = [&](int cell) { return cells[cell] && cells[cell]->colour == colour; };
-
-        std::vector<int> run;
-        for (int c = column; c < width && sameColour(row * width + c); ++c)
-            run.push_back(row * width + c);
-        for (int c = column - 1; c >= 0 && sameColour(row * width + c); --c)
-            run.push_back(row * width + c);
-        MarkRun(run);
-
-        run.clear();
-        for (int r = row; r < height && sameColour(r * width + column); ++r)
-            run.push_back(r * width + column);
-        for (int r = row - 1; r >= 0 && sameColour(r * width + column); --r)
-            run.push_back(r * width + column);
-        MarkRun(run);
-
+        MarkRunsThrough(touched, colour);
         RestoreJokers();
     }
     touchedCells.clear();
     return state == BoardState::Removing;
+}
+
+void CGenericGrid::MarkRunsThrough(int cell, int colour) {
+    const int row = cell / width;
+    const int column = cell % width;
+    auto sameColour = [&](int at) { return cells[at] && cells[at]->colour == colour; };
+
+    std::vector<int> run;
+    for (int c = column; c < width && sameColour(row * width + c); ++c)
+        run.push_back(row * width + c);
+    for (int c = column - 1; c >= 0 && sameColour(row * width + c); --c)
+        run.push_back(row * width + c);
+    MarkRun(run);
+
+    run.clear();
+    for (int r = row; r < height && sameColour(r * width + column); ++r)
+        run.push_back(r * width + column);
+    for (int r = row - 1; r >= 0 && sameColour(r * width + column); --r)
+        run.push_back(r * width + column);
+    MarkRun(run);
 }
 
 void CGenericGrid::MarkRun(const std::vector<int>& run) {

@@ -69,27 +69,11 @@ std::vector<int> CHoneyComb::RunThrough(int cell, int colour, Step step) {
     return run;
 }
 
-bool CHoneyComb::FindMatches() {
-    // SpreadJoker appends while the loop runs, so the length is read every time.
-    for (std::size_t entry = 0; entry < touchedCells.size(); ++entry) {
-        const int touched = touchedCells[entry];
-        if (!HoldsPiece(touched))
-            continue;
-        int colour = cells[touched]->colour;
-        if (colour == colors)
-            continue;
-        if (colour == 0) {
-            SpreadJoker(touched);
-            colour = 1;
-        }
-        RecolourJokers(colour);
-        MarkRun(RunThrough(touched, colour, FallingStep));
-        MarkRun(RunThrough(touched, colour, RisingStep));
-        MarkRun(RunThrough(touched, colour, VerticalStep));
-        RestoreJokers();
-    }
-    touchedCells.clear();
-    return state == BoardState::Removing;
+// Runs go down the column and along both diagonals.
+void CHoneyComb::MarkRunsThrough(int cell, int colour) {
+    MarkRun(RunThrough(cell, colour, FallingStep));
+    MarkRun(RunThrough(cell, colour, RisingStep));
+    MarkRun(RunThrough(cell, colour, VerticalStep));
 }
 
 void CHoneyComb::SpreadJoker(int cell) {

@@ -12,14 +12,13 @@
 // constructor moves every piece to its hexagonal place and re-rolls the runs
 // that the hexagonal directions make. The click, hover, hint, swap animation,
 // rise and refill are the base's: they reach the hexagonal layout through the
-// virtual CellToPixel, PixelToCell, FindMove and FindMatches.
+// virtual CellToPixel, PixelToCell, FindMove and the runs the match test marks.
 class CHoneyComb : public CGenericGrid {
 public:
     CHoneyComb(OEngine* owner, const PictureSet* pictures, std::vector<OClip*>* extraClips,
                OConfig* gameConfig, std::string prefix, int level);
 
     bool FindMove() override;
-    bool FindMatches() override;
     void CellToPixel(int cell, int& x, int& y) override;
     int PixelToCell(int x, int y) override;
     void CountMoves() override;
@@ -33,6 +32,7 @@ public:
 
 protected:
     HexLayout Layout() const;
+    void MarkRunsThrough(int cell, int colour) override;
 
 private:
     // The hexagonal fill has its own frame delays: rand() % this many ms.

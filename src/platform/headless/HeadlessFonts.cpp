@@ -3,7 +3,6 @@
 
 #include "platform/headless/HeadlessFonts.h"
 
-
 namespace platform {
 
 std::optional<Size> HeadlessFonts::measure(const Font& font, std::string_view text) {
