@@ -62,9 +62,18 @@ void PlaneRow(const std::uint8_t* s, std::uint8_t* d, const std::uint8_t* plane,
     }
 }
 
+// A pixel read as four bytes with the fourth masked off: one load instead of
+// three. Every image's memory has a spare row, so the fourth byte of the
+// last pixel is still inside it.
+int ReadPixelWide(const std::uint8_t* p) {
+    std::uint32_t word;
+    std::memcpy(&word, p, sizeof word);
+    return static_cast<int>(word & 0xFFFFFF);
+}
+
 void KeyedCopyRow(const std::uint8_t* s, std::uint8_t* d, int count, int key) {
     for (int i = 0; i < count; ++i, s += 3, d += 3) {
-        if (ReadPixel(s) != key) {
+        if (ReadPixelWide(s) != key) {
             CopyPixel(s, d);
         }
     }
