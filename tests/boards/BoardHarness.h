@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,16 @@ public:
         for (const auto& ball : board->cells)
             colours.push_back(ball ? ball->colour : -1);
         return colours;
+    }
+
+    // The cells whose pieces are marked for removal.
+    std::set<int> Marked() const {
+        std::set<int> marked;
+        for (std::size_t cell = 0; cell < board->cells.size(); ++cell) {
+            if (board->cells[cell] && board->cells[cell]->marked)
+                marked.insert(static_cast<int>(cell));
+        }
+        return marked;
     }
 
     // Gives the pieces new colours without touching their sprites: enough for

@@ -1,5 +1,6 @@
 #include "HoneyCombReference.h"
 #include "SelfPlayingHarness.h"
+#include "TurnReferenceCheck.h"
 #include "platform/Random.h"
 
 #include <cmath>
@@ -46,15 +47,6 @@ protected:
         CGenericGridEx& board = BuildKind<CGenericGridEx>(h, p);
         board.state = BoardState::Idle;
         return board;
-    }
-
-    std::set<int> Marked() const {
-        std::set<int> marked;
-        for (std::size_t cell = 0; cell < h.board->cells.size(); ++cell) {
-            if (h.board->cells[cell] && h.board->cells[cell]->marked)
-                marked.insert(static_cast<int>(cell));
-        }
-        return marked;
     }
 
     std::vector<const CGenericBall*> Pieces() const {
@@ -164,7 +156,7 @@ TEST_F(GridEx, TurnsAnimateAQuarterTurnAndCommitOnTheSixteenthTick) {
         }
         h.Tick();
         EXPECT_EQ(board.state, BoardState::Removing);
-        EXPECT_EQ(Marked(), (std::set<int>{8, 9, 16}));
+        EXPECT_EQ(h.Marked(), (std::set<int>{8, 9, 16}));
         const int cells[] = {1, 2, 9, 10};
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(board.cells[cells[i]].get(), before[c.from[i]]) << "cell " << cells[i];
@@ -236,7 +228,7 @@ TEST_F(GridEx, GroupsJoinThroughTheFourSides) {
         h.SetColours(colours);
         board.touchedCells = {c.cells.back()};
         EXPECT_EQ(board.FindMatches(), c.group);
-        EXPECT_EQ(Marked(),
+        EXPECT_EQ(h.Marked(),
                   c.group ? std::set<int>(c.cells.begin(), c.cells.end()) : std::set<int>{});
         EXPECT_TRUE(board.touchedCells.empty());
         EXPECT_TRUE(board.groupCells.empty());
@@ -270,7 +262,7 @@ TEST_F(GridEx, JokersCountInAGroupAndCollectPiecesNever) {
         h.SetColours(colours);
         board.touchedCells = {c.touched};
         EXPECT_EQ(board.FindMatches(), c.group);
-        EXPECT_EQ(Marked(), c.marked);
+        EXPECT_EQ(h.Marked(), c.marked);
         EXPECT_EQ(h.Colours(), colours) << "a joker kept a borrowed colour";
     }
 }
@@ -292,7 +284,7 @@ TEST_F(GridEx, EachGroupScoresOncePerTest) {
     ASSERT_TRUE(board.FindMatches());
     // (6 - 3 + 1) x 5 + 10 for the six, (3 - 3 + 1) x 5 + 10 for the three.
     EXPECT_EQ(board.score, 30 + 15);
-    EXPECT_EQ(Marked(), (std::set<int>{9, 10, 11, 17, 18, 19, 38, 39, 46}));
+    EXPECT_EQ(h.Marked(), (std::set<int>{9, 10, 11, 17, 18, 19, 38, 39, 46}));
     EXPECT_EQ(board.groupKeys.back(), "38-39-46-");
 }
 
@@ -304,24 +296,7 @@ TEST_F(GridEx, SearchAndCountAgreeWithTheRulesOnRandomBoards) {
             turns.push_back({cell, cell + 1, cell + 8, cell + 7}); // clockwise
     }
     auto neighbours = [](int cell) { return SquareNeighbours(cell, 7, 6); };
-    platform::srand(5);
-    int withoutMove = 0;
-    for (int round = 0; round < 150; ++round) {
-        std::vector<int> colours;
-        for (int cell = 0; cell < 42; ++cell)
-            colours.push_back(platform::rand() % 5 + 1);
-        h.SetColours(colours);
-        board.state = BoardState::Idle;
-        const std::set<std::string> expected = TurnGroupKeys(colours, turns, 3, 6, neighbours);
-        board.CountMoves();
-        EXPECT_EQ(std::set<std::string>(board.groupKeys.begin(), board.groupKeys.end()), expected);
-        EXPECT_EQ(board.state, BoardState::Idle);
-        EXPECT_EQ(h.Colours(), colours);
-        EXPECT_EQ(board.FindMove(), !expected.empty());
-        EXPECT_EQ(h.Colours(), colours);
-        withoutMove += expected.empty();
-    }
-    EXPECT_LT(withoutMove, 150);
+    ExpectTurnSearchAgreesWithTheRules(h, board, turns, neighbours, 5, 150);
 }
 
 TEST_F(GridEx, CountIsOfDistinctGroupsNotOfTurns) {

@@ -1,5 +1,6 @@
 #include "HoneyCombReference.h"
 #include "SelfPlayingHarness.h"
+#include "TurnReferenceCheck.h"
 #include "boards/HexLayout.h"
 #include "platform/Random.h"
 
@@ -44,20 +45,6 @@ protected:
         CHoneyCombEx& board = BuildKind<CHoneyCombEx>(h, p);
         board.state = BoardState::Idle;
         return board;
-    }
-
-    HexPicture Picture() const {
-        const CGenericGrid& b = *h.board;
-        return {b.left, b.top, b.width, b.height, b.gridWidth, b.gridHeight};
-    }
-
-    std::set<int> Marked() const {
-        std::set<int> marked;
-        for (std::size_t cell = 0; cell < h.board->cells.size(); ++cell) {
-            if (h.board->cells[cell]->marked)
-                marked.insert(static_cast<int>(cell));
-        }
-        return marked;
     }
 
     std::vector<const CGenericBall*> Pieces() const {
@@ -108,7 +95,7 @@ TEST_F(HoneyCombEx, ProbeLatticeReachesEveryTriangleOfTheBoardClockwise) {
     for (const auto& g : geometries) {
         SCOPED_TRACE(std::to_string(g[0]) + " x " + std::to_string(g[1]));
         CHoneyCombEx& board = Build(8, 7, g[0], g[1]);
-        const HexPicture picture = Picture();
+        const HexPicture picture = PictureOf(*h.board);
         const HexLayout layout{board.left, board.top, 8, 7, g[0], g[1]};
         std::set<std::array<int, 3>> reached;
         for (int i = 0; i < layout.ProbeRows(); ++i) {
@@ -196,7 +183,7 @@ TEST_F(HoneyCombEx, TurnsAnimateAThirdOfATurnAndCommitOnTheThirteenthTick) {
         }
         h.Tick();
         EXPECT_EQ(board.state, BoardState::Removing);
-        EXPECT_EQ(Marked(), std::set<int>(c.group.begin(), c.group.end()));
+        EXPECT_EQ(h.Marked(), std::set<int>(c.group.begin(), c.group.end()));
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(board.cells[cells[i]].get(), before[c.from[i]]) << "cell " << cells[i];
             int x = 0;
@@ -262,7 +249,7 @@ TEST_F(HoneyCombEx, MoveFoundOnlyCounterClockwiseIsPlayedCounterClockwise) {
 
 TEST_F(HoneyCombEx, GroupsJoinExactlyTheSixNearestCells) {
     CHoneyCombEx& board = Build();
-    const HexPicture picture = Picture();
+    const HexPicture picture = PictureOf(*h.board);
     board.lineLen = 2;
     // Without a neighbour of its colour no piece groups; each pair of cells
     // given one new colour groups exactly when the two touch.
@@ -322,7 +309,7 @@ TEST_F(HoneyCombEx, EachGroupScoresOncePerTest) {
 
 TEST_F(HoneyCombEx, SearchAndCountAgreeWithTheRulesOnRandomBoards) {
     CHoneyCombEx& board = Build(7, 6);
-    const HexPicture picture = Picture();
+    const HexPicture picture = PictureOf(*h.board);
     std::vector<std::vector<int>> turns;
     for (const auto& t : picture.Triangles()) {
         if (RunsClockwise(picture, t[0], t[1], t[2]))
@@ -331,24 +318,7 @@ TEST_F(HoneyCombEx, SearchAndCountAgreeWithTheRulesOnRandomBoards) {
             turns.push_back({t[0], t[2], t[1]});
     }
     auto neighbours = [&](int cell) { return picture.Neighbours(cell); };
-    platform::srand(17);
-    int withoutMove = 0;
-    for (int round = 0; round < 100; ++round) {
-        std::vector<int> colours;
-        for (int cell = 0; cell < 42; ++cell)
-            colours.push_back(platform::rand() % 5 + 1);
-        h.SetColours(colours);
-        board.state = BoardState::Idle;
-        const std::set<std::string> expected = TurnGroupKeys(colours, turns, 3, 6, neighbours);
-        board.CountMoves();
-        EXPECT_EQ(std::set<std::string>(board.groupKeys.begin(), board.groupKeys.end()), expected);
-        EXPECT_EQ(board.state, BoardState::Idle);
-        EXPECT_EQ(h.Colours(), colours);
-        EXPECT_EQ(board.FindMove(), !expected.empty());
-        EXPECT_EQ(h.Colours(), colours);
-        withoutMove += expected.empty();
-    }
-    EXPECT_LT(withoutMove, 100);
+    ExpectTurnSearchAgreesWithTheRules(h, board, turns, neighbours, 17, 100);
 }
 
 TEST_F(HoneyCombEx, BoardWithoutMoveCountsNothingAndFindsNothing) {

@@ -1,5 +1,6 @@
 #include "HoneyCombReference.h"
 #include "SelfPlayingHarness.h"
+#include "TurnReferenceCheck.h"
 #include "boards/HexLayout.h"
 #include "platform/Random.h"
 
@@ -27,20 +28,6 @@ protected:
         CHoneyComb& board = BuildKind<CHoneyComb>(h, p);
         board.state = BoardState::Idle;
         return board;
-    }
-
-    HexPicture Picture() const {
-        const CGenericGrid& b = *h.board;
-        return {b.left, b.top, b.width, b.height, b.gridWidth, b.gridHeight};
-    }
-
-    std::set<int> Marked() const {
-        std::set<int> marked;
-        for (std::size_t cell = 0; cell < h.board->cells.size(); ++cell) {
-            if (h.board->cells[cell]->marked)
-                marked.insert(static_cast<int>(cell));
-        }
-        return marked;
     }
 
     BoardHarness h;
@@ -114,7 +101,7 @@ TEST(HexLayout, TriangleNeverReachesAcrossTheBoard) {
 
 TEST_F(HoneyComb, EveryCellsNeighboursAreTheSixNearestCentres) {
     CHoneyComb& board = Build();
-    const HexPicture picture = Picture();
+    const HexPicture picture = PictureOf(*h.board);
     for (int cell = 0; cell < 56; ++cell) {
         board.touchedCells.clear();
         board.SpreadJoker(cell);
@@ -157,7 +144,7 @@ TEST_F(HoneyComb, RunsGoAlongTheVerticalAndBothDiagonals) {
         h.SetColours(colours);
         board.touchedCells = {*cells.begin()};
         EXPECT_EQ(board.FindMatches(), c.run);
-        EXPECT_EQ(Marked(), c.run ? cells : std::set<int>{});
+        EXPECT_EQ(h.Marked(), c.run ? cells : std::set<int>{});
         EXPECT_TRUE(board.touchedCells.empty());
     }
 }
@@ -206,7 +193,7 @@ TEST_F(HoneyComb, RunsScoreOncePerTouchedEntryAndPerDirection) {
     board.touchedCells = {19};
     ASSERT_TRUE(board.FindMatches());
     EXPECT_EQ(board.score, 20) << "a vertical and a diagonal run through one cell";
-    EXPECT_EQ(Marked(), (std::set<int>{11, 18, 19, 27, 28}));
+    EXPECT_EQ(h.Marked(), (std::set<int>{11, 18, 19, 27, 28}));
 
     board.score = 0;
     board.state = BoardState::Idle;
@@ -217,7 +204,7 @@ TEST_F(HoneyComb, RunsScoreOncePerTouchedEntryAndPerDirection) {
 
 TEST_F(HoneyComb, SearchAndCountAgreeWithTheRulesOnRandomBoards) {
     CHoneyComb& board = Build(7, 6);
-    const HexPicture picture = Picture();
+    const HexPicture picture = PictureOf(*h.board);
     platform::srand(99);
     int withoutMove = 0;
     for (int round = 0; round < 200; ++round) {
