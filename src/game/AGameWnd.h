@@ -1,0 +1,124 @@
+#pragma once
+
+#include "framework/OEngine.h"
+#include "store/OConfig.h"
+#include "store/TScoresTable.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+class AClipNum;
+class ARadioGroup;
+class OClip;
+class OClipButton;
+
+// The game screen without its board: the side panel of buttons, the kind
+// selector, the score display and the difficulty indicator, the option values
+// and the high-score table with the player-data file they live in, the pause
+// snapshot, the window drag by the top edge and the reactions to the dialogs
+// it opens. BattleField adds the board; the hooks below that it replaces are
+// virtual, so "NewGame" here always means the running object's.
+class AGameWnd : public OEngine {
+public:
+    // The nine skins of a new player: 0-based indices into the ordinary
+    // piece pictures.
+    static constexpr std::array<int, 9> kDefaultSkins = {23, 16, 18, 29, 3, 6, 13, 19, 2};
+
+    AGameWnd(OWindow* window, int x, int y, int width, int height);
+    ~AGameWnd() override;
+
+    void Tick(int elapsedMs) override;
+    int OnRButtonDown(int x, int y) override;
+    OClipControl* OnLButtonDown(int x, int y) override;
+    OClipControl* OnLButtonUp(int x, int y) override;
+    int OnKeyDown(int vk, int modifiers) override;
+    void OnControlClicked(OClipButton* control) override;
+    void OnChildClosed(OEngine* child, int result) override;
+    // Enters or leaves full screen as the options say, then shows the screen.
+    void ShowModal(ScreenHolder* holder) override;
+
+    // Once, after the shared sprite sets exist: BeforeBuildScreen, BuildScreen.
+    virtual bool Build();
+    virtual void BuildScreen();
+    virtual void NewGame();
+    // The options and the score table into the store, the store into the file.
+    virtual void SaveOptions();
+    // The file into the store and the options; initial only for the first
+    // load, made before the score display exists.
+    virtual void LoadOptions(bool initial);
+    virtual void SaveSnapshot();
+    virtual void RestoreSnapshot();
+    virtual void Pause(bool takeSnapshot);
+    virtual void Resume(bool restoreSnapshot);
+    virtual void GameOver();
+    virtual void ApplySkins();
+    virtual void BeforeBuildScreen();
+
+    std::string playerName;
+    std::unique_ptr<ARadioGroup> kindSelector; // its selected item is the BoardKind
+    TScoresTable scores;
+    OConfig options; // the parsed player-data file
+    std::string optionsFileName;
+    std::array<int, 9> skins = kDefaultSkins;
+    int dragX = 0; // where the window drag began, in client pixels
+    int dragY = 0;
+    bool dragging = false;
+
+    // The side panel, listed as controls while the screen is built.
+    std::unique_ptr<OClipButton> bottomLinkButton;
+    std::unique_ptr<OClipButton> startButton;
+    std::unique_ptr<OClipButton> optionsButton;
+    std::unique_ptr<OClipButton> top10Button;
+    std::unique_ptr<OClipButton> panelLinkButton;
+    std::unique_ptr<OClipButton> pauseButton;
+    std::unique_ptr<OClipButton> topLinkButton;
+    std::unique_ptr<OClipButton> quitButton;
+    std::unique_ptr<OClipButton> minimiseButton;
+    std::unique_ptr<OClipButton> helpButton;
+    std::unique_ptr<OClipButton> fullScreenButton;
+
+    // Present exactly while a pause runs; listed as clips, which own them.
+    OClip* pauseOverlayRight = nullptr;
+    OClip* pauseOverlayLeft = nullptr;
+
+    std::unique_ptr<OClip> background;
+    std::unique_ptr<AClipNum> scoreDisplay;
+    std::unique_ptr<OClip> levelIndicator; // its frame number is the difficulty
+
+    bool gameOver = false; // a finished game waits for its game-over dialog
+    bool sound = false;
+    bool autosave = false;
+    bool paused = false;
+    bool pausedOption = false;
+    int level = 0;    // Difficulty
+    int gameKind = 0; // BoardKind
+    int gameSpeed = 3;
+    int score = 100;
+    bool windowMode = false; // exclusive full screen
+    OConfig snapshot;        // the options of the moment a pause began
+
+private:
+    std::unique_ptr<OClipButton>& PanelButton(int index);
+    // Chooses a game kind from the selector: asks first when a game with a
+    // score runs.
+    void ChooseKind(int kind);
+    void AskForRestart();
+    void ApplyOptionsDialog();
+    void ToggleFullScreen();
+    void RedrawAfterDialog();
+    void FollowDrag();
+    void BlinkPausePictures(int elapsedMs);
+    void ShowScore();
+};
+
+// The game kind chosen while a game runs, applied when the restart question
+// is answered yes.
+extern int g_pendingGameKind;
+// The blink clock of the pause pictures, in milliseconds.
+extern int g_pauseBlinkTime;
+// The score the display last rolled to; empty until the first tick shows one.
+extern std::optional<int> g_lastShownScore;
+// Set by a load of the player-data file that could not read the file.
+extern bool g_optionsLoadFailed;

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+class OConfig;
+
+// The player-data file: the options store's text, enciphered under the
+// player-data key of g_gameFiles.
+
+// True when the file was read and its CRC matched.
+bool LoadPlayerData(const std::string& path, std::string& text);
+
+// Writes the file atomically (the previous file stays whole when anything
+// fails). A failure is reported on the standard error stream.
+bool SavePlayerData(const std::string& path, const std::string& text);
+
+// Keeps an existing file that could not be used as "<path>.bad", so that the
+// defaults written next do not take the player's scores with them. Nothing
+// happens when no file exists.
+void SetAsidePlayerData(const std::string& path);
+
+// Stored values are only trusted inside their range: outside it a value
+// counts as missing, so the caller's default applies.
+
+// The value of the key when it lies in low … high, else def.
+int ReadIntInRange(OConfig& store, const char* key, int low, int high, int def);
+
+// Nine distinct skins, each an index of the 39 ordinary piece pictures; empty
+// when the key is missing or holds anything else.
+std::optional<std::array<int, 9>> ReadSkins(OConfig& store, const char* key);
