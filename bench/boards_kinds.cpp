@@ -19,9 +19,11 @@ namespace {
 const bool g_silentAudio =
     (platform::installAudio(std::make_unique<platform::HeadlessAudio>()), true);
 
+OSound sound;
+
 } // namespace
 
-OSound g_sound;
+OSound* g_sound = &sound;
 
 namespace {
 

@@ -20,9 +20,11 @@ const bool g_silentAudio =
 
 constexpr int kTicks = 300;
 
+OSound sound;
+
 } // namespace
 
-OSound g_sound;
+OSound* g_sound = &sound;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     OConfig saved;

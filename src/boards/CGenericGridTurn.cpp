@@ -309,7 +309,8 @@ void CGenericGrid::EndCycle() {
     UpdateCollectionCounter();
     ++cascade;
     if (FindMatches()) {
-        g_sound.Play(kCascadeSound, false);
+        if (g_sound)
+            g_sound->Play(kCascadeSound, false);
         return;
     }
     state = BoardState::Idle;

@@ -68,6 +68,6 @@ private:
 // Switches the sound object to its own voices and loads the click and cascade effects.
 void LoadSounds(OSound& sound, OWindow* window);
 
-// The process-wide sound object. The program defines it with its other
-// process-wide objects; test programs define their own.
-extern OSound g_sound;
+// The process-wide sound object, null while there is none. The program builds
+// it with its other process-wide objects; test programs point it at their own.
+extern OSound* g_sound;

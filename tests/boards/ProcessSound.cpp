@@ -18,6 +18,8 @@ platform::HeadlessAudio* InstallHeadlessAudio() {
 
 platform::HeadlessAudio* const g_headlessAudio = InstallHeadlessAudio();
 
+OSound sound;
+
 } // namespace
 
 platform::HeadlessAudio& HeadlessSound() {
@@ -26,4 +28,4 @@ platform::HeadlessAudio& HeadlessSound() {
 
 } // namespace boards_test
 
-OSound g_sound;
+OSound* g_sound = &boards_test::sound;

@@ -151,7 +151,7 @@ TEST_F(TurnCycle, TurnRisesRefillsAndEndsWithScoringOffAndTheCascadeReset) {
 
 TEST_F(TurnCycle, CascadeMatchAfterARefillScoresOneLevelHigherAndSounds) {
     WriteWav("cascade.wav");
-    ASSERT_TRUE(g_sound.Load(1, "cascade.wav"));
+    ASSERT_TRUE(g_sound->Load(1, "cascade.wav"));
     HeadlessSound().advanceMs(60000);
     const std::size_t playsBefore = HeadlessSound().memoryPlays().size();
     CGenericGrid& board = BuildOneMove();
@@ -170,7 +170,7 @@ TEST_F(TurnCycle, CascadeMatchAfterARefillScoresOneLevelHigherAndSounds) {
     EXPECT_EQ(board.score, 3 * 24);
     EXPECT_EQ(board.cycleCount, 1);
     EXPECT_EQ(HeadlessSound().memoryPlays().size(), playsBefore + 1);
-    g_sound.Unload(1);
+    g_sound->Unload(1);
 }
 
 TEST_F(TurnCycle, HintedTurnScoresNothing) {

@@ -16,6 +16,8 @@ bool InstallHeadlessAudio() {
 
 const bool g_audioInstalled = InstallHeadlessAudio();
 
+OSound sound;
+
 } // namespace
 
-OSound g_sound;
+OSound* g_sound = &sound;

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "game/AFramedWnd.h"
+
+// The yes/no dialogs: a panel that carries the question, a yes button
+// (result 0, also Enter) and a no button (result 1, also Esc).
+class ConfirmWnd : public AFramedWnd {
+public:
+    ~ConfirmWnd() override;
+
+    OClipButton* yesButton = nullptr;
+    OClipButton* noButton = nullptr;
+
+protected:
+    // Whose height sets the no button's row: its own, or the yes button's.
+    enum class NoButtonRow { OwnHeight, YesHeight };
+
+    ConfirmWnd(OWindow* window, int x, int y, int width, int height);
+    // Copies the buttons and the panel, lays the frame out and places the
+    // buttons 30 pixels in from the sides and 20 above the bottom; sorts the
+    // sprites by depth when asked (otherwise showing the dialog does).
+    bool BuildConfirm(int panelClip, NoButtonRow row, bool sortNow);
+};
+
+// Asks whether to clear the high scores of the current mode.
+class AClearTop10Wnd : public ConfirmWnd {
+public:
+    static constexpr int kPanelClip = 4;
+
+    AClearTop10Wnd(OWindow* window, int x, int y, int width, int height);
+    ~AClearTop10Wnd() override;
+    bool Build() override;
+    void OnOK() override;
+    void OnCancel() override;
+};
+
+// Asks whether to quit; the game screen closes the window on yes.
+class AExitWnd : public ConfirmWnd {
+public:
+    static constexpr int kPanelClip = 5;
+
+    AExitWnd(OWindow* window, int x, int y, int width, int height);
+    ~AExitWnd() override;
+    bool Build() override;
+    void OnOK() override;
+    void OnCancel() override;
+};
+
+// Asks whether to give up the running game for a new one. Yes asks for the
+// new game after the screen below has reacted, no withdraws the request
+// before it reacts, so the answer stands whatever that screen did.
+class ARestartWnd : public ConfirmWnd {
+public:
+    static constexpr int kPanelClip = 7;
+
+    ARestartWnd(OWindow* window, int x, int y, int width, int height);
+    ~ARestartWnd() override;
+    bool Build() override;
+    void OnOK() override;
+    void OnCancel() override;
+};

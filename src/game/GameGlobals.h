@@ -1,0 +1,37 @@
+#pragma once
+
+// What the game keeps for the whole run besides the objects of
+// ProcessObjects: the slots of the screens the main window builds once at
+// start-up, and the flags the game screen and its dialogs share.
+
+class AFramedWnd;
+class AIntroWnd;
+class AClearTop10Wnd;
+class AExitWnd;
+class ARestartWnd;
+class BattleField;
+class OEngine;
+
+// The screen set: null until OMainWindow::OnCreate, deleted by
+// OMainWindow::OnDestroy (or DeleteScreenSet after a failed start).
+extern BattleField* g_battleField;
+extern AIntroWnd* g_introWnd;
+// Help, game over, options and top ten are dialogs of later work: their slots
+// stay null until they exist, and the show functions do nothing for a null
+// slot. They hold their dialog through its frame.
+extern AFramedWnd* g_manualWnd;
+extern AFramedWnd* g_gameOverWnd;
+extern AFramedWnd* g_optionsWnd;
+extern AFramedWnd* g_top10Wnd;
+extern ARestartWnd* g_restartWnd;
+extern AClearTop10Wnd* g_clearTop10Wnd;
+extern AExitWnd* g_exitWnd;
+
+// Start a new game at the game screen's next tick.
+extern bool g_newGameNeeded;
+// Music plays (true) or was turned off by the options or by F1.
+extern bool g_musicEnabled;
+
+// Deletes every screen of the set that exists (the intro, then the game
+// screen and the dialogs) and leaves the slots null.
+void DeleteScreenSet();

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "framework/OWindow.h"
+
+// The game's one window. Its create step builds every screen once and loads
+// the shared sprite sets; its tick lets the music follow the window's focus
+// and ticks the screen on top only; input goes to the screen on top, except
+// F1 (music off), F2 (leave full screen) and F3 (music stops, window
+// minimised); its destroy step stores the running game and the options and
+// deletes everything it built.
+//
+// A button release reaches the screen on top only when that screen also took
+// the press (the capture), so a release after a dialog opened is dropped.
+class OMainWindow : public OWindow {
+public:
+    OMainWindow();
+    ~OMainWindow() override;
+
+    bool OnCreate() override;
+    void OnDestroy() override;
+    void OnTick(int elapsedMs) override;
+    void OnPaint() override;
+    void OnMouseMove(int x, int y) override;
+    void OnLButtonDown(int x, int y) override;
+    void OnRButtonDown(int x, int y) override;
+    void OnLButtonUp(int x, int y) override;
+    void OnRButtonUp(int x, int y) override;
+    void OnKeyDown(int vk, int modifiers) override;
+    void OnKeyUp(int vk, int modifiers) override;
+    void OnChar(int ch, int modifiers) override;
+};
+
+// The program: sets the window up as the game's (black, borderless, 30 ms
+// frames), creates it as the 800×600 "Lumavale", shows it and runs the loop.
+// Returns the loop's exit code; a window that cannot be created says so on
+// the standard error stream and returns 1.
+int WinMain();

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+class OMainWindow;
+class OMusic;
+class OSound;
+
+// The process-wide sound, music and main window. The music worker thread
+// starts with g_music.
+extern OMusic* g_music;
+extern OMainWindow* g_mainWindow;
+
+// Builds g_sound, g_music and g_mainWindow, in this order, and tears them
+// down in reverse. The program's entry makes one after installing the
+// desktop backends, a test after installing the headless ones, so nothing
+// touches a device while the program loads and nothing depends on the order
+// in which files are initialised.
+class ProcessObjects {
+public:
+    ProcessObjects();
+    ~ProcessObjects();
+    ProcessObjects(const ProcessObjects&) = delete;
+    ProcessObjects& operator=(const ProcessObjects&) = delete;
+
+private:
+    std::unique_ptr<OSound> sound_;
+    std::unique_ptr<OMusic> music_;
+    std::unique_ptr<OMainWindow> mainWindow_;
+};
