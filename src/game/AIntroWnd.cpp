@@ -1,0 +1,112 @@
+#include "game/AIntroWnd.h"
+
+#include "framework/AScrollText.h"
+#include "framework/ErrorBox.h"
+#include "framework/OWindow.h"
+#include "framework/ScreenHolder.h"
+#include "framework/TextAlign.h"
+#include "game/BattleField.h"
+#include "game/GameGlobals.h"
+#include "game/ProcessObjects.h"
+#include "platform/Shell.h"
+#include "sound/OMusic.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kPictureColorKey = 0x004129;
+constexpr int kVersionRightMargin = 33;
+constexpr int kVersionHeight = 50;
+constexpr int kVersionX = 13;
+constexpr int kVersionY = 365;
+constexpr double kVersionDepth = -1000.0;
+
+TextStyle VersionStyle() {
+    TextStyle style{};
+    style.textColor = 0x00FF00;
+    style.backColor = 0x003A00;
+    style.flags = 0;
+    style.charset = 1;
+    style.sizePt = 9;
+    std::snprintf(style.face, sizeof style.face, "%s", "arial");
+    return style;
+}
+
+} // namespace
+
+AIntroWnd::AIntroWnd(OWindow* window, int x, int y, int width, int height)
+    : OEngine(window, x, y, width, height) {
+    auto loaded = std::make_unique<OClip>();
+    if (!loaded->Load("clp/i1.clp")) {
+        ErrorBox("File i1.clp not found!!!");
+        platform::shell().exit(255);
+    }
+    loaded->SetColorKey(kPictureColorKey);
+
+    const TextStyle style = VersionStyle();
+    auto version = std::make_unique<AScrollText>(&style, 0, 0, width - kVersionRightMargin,
+                                                 kVersionHeight, "", 0, false, 0);
+    version->shadowOn = true;
+    version->Clear();
+    version->x = kVersionX;
+    version->y = kVersionY;
+    version->depth = kVersionDepth;
+    version->SetText("Version 1.05 \n", static_cast<int>(TextAlign::Right), false);
+    version->Render(0, false);
+
+    picture = loaded.release();
+    AddClip(picture);
+    AScrollText* const shown = version.release();
+    AddClip(shown);
+    SetClipVisible(shown, true);
+}
+
+bool AIntroWnd::Init() {
+    return true;
+}
+
+void AIntroWnd::ShowModal(ScreenHolder* holder) {
+    elapsedTotal = 0;
+    OEngine::ShowModal(holder);
+}
+
+void AIntroWnd::Tick(int elapsedMs) {
+    elapsedTotal += static_cast<unsigned>(elapsedMs);
+    if (elapsedTotal > kShowMs) {
+        Close(0);
+        elapsedTotal = 0;
+        return;
+    }
+    OEngine::Tick(elapsedMs);
+}
+
+OClipControl* AIntroWnd::OnLButtonUp(int, int) {
+    Close(0);
+    return nullptr;
+}
+
+int AIntroWnd::OnKeyDown(int vk, int modifiers) {
+    Close(0);
+    OEngine::OnKeyDown(vk, modifiers);
+    return 0;
+}
+
+// The intro was shown over no screen: closing it leaves none current until
+// the game screen is shown in the window's game size.
+void AIntroWnd::Close(int result) {
+    g_screenHolder.current = nullptr;
+    if (g_music)
+        LoadMusicPlaylist(*g_music, g_musicEnabled);
+    OEngine::Close(result);
+    if (!g_battleField)
+        return;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    window->GetScreenSize(&screenWidth, &screenHeight);
+    window->SetPosition((screenWidth - g_battleField->width) / 2,
+                        (screenHeight - g_battleField->height) / 2, g_battleField->width,
+                        g_battleField->height);
+    g_battleField->ShowModal(&g_screenHolder);
+}

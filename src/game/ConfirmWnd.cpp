@@ -1,0 +1,99 @@
+#include "game/ConfirmWnd.h"
+
+#include "framework/OClipButton.h"
+#include "game/GameGlobals.h"
+#include "game/SpriteSets.h"
+
+namespace {
+
+constexpr int kYesButtonClip = 12;
+constexpr int kNoButtonClip = 13;
+constexpr int kButtonInset = 30;
+constexpr int kButtonLift = 20;
+constexpr double kButtonDepth = -4.0;
+
+} // namespace
+
+ConfirmWnd::ConfirmWnd(OWindow* window, int x, int y, int width, int height)
+    : AFramedWnd(window, x, y, width, height, nullptr, nullptr, nullptr),
+      yesButton(new OClipButton), noButton(new OClipButton) {}
+
+ConfirmWnd::~ConfirmWnd() {
+    DeleteUnlisted(yesButton);
+    DeleteUnlisted(noButton);
+}
+
+bool ConfirmWnd::BuildConfirm(int panelClip, NoButtonRow row, bool sortNow) {
+    yesButton->CopyFrom(ButtonClip(kYesButtonClip), 0);
+    noButton->CopyFrom(ButtonClip(kNoButtonClip), 0);
+    yesButton->pixelHitTest = true;
+    noButton->pixelHitTest = true;
+    frame->CopyFrom(PanelClip(panelClip), 0);
+    okButton = yesButton;
+    cancelButton = noButton;
+    AFramedWnd::Build();
+    yesButton->x = kButtonInset;
+    yesButton->y = height - yesButton->height - kButtonLift;
+    yesButton->depth = kButtonDepth;
+    const int rowHeight = row == NoButtonRow::OwnHeight ? noButton->height : yesButton->height;
+    noButton->x = width - noButton->width - kButtonInset;
+    noButton->y = height - rowHeight - kButtonLift;
+    noButton->depth = kButtonDepth;
+    if (sortNow)
+        SortClipsByDepth();
+    return true;
+}
+
+AClearTop10Wnd::AClearTop10Wnd(OWindow* window, int x, int y, int width, int height)
+    : ConfirmWnd(window, x, y, width, height) {}
+
+AClearTop10Wnd::~AClearTop10Wnd() = default;
+
+bool AClearTop10Wnd::Build() {
+    return BuildConfirm(kPanelClip, NoButtonRow::OwnHeight, true);
+}
+
+void AClearTop10Wnd::OnOK() {
+    Close(0);
+}
+
+void AClearTop10Wnd::OnCancel() {
+    Close(1);
+}
+
+AExitWnd::AExitWnd(OWindow* window, int x, int y, int width, int height)
+    : ConfirmWnd(window, x, y, width, height) {}
+
+AExitWnd::~AExitWnd() = default;
+
+bool AExitWnd::Build() {
+    return BuildConfirm(kPanelClip, NoButtonRow::YesHeight, true);
+}
+
+void AExitWnd::OnOK() {
+    Close(0);
+}
+
+void AExitWnd::OnCancel() {
+    Close(1);
+}
+
+ARestartWnd::ARestartWnd(OWindow* window, int x, int y, int width, int height)
+    : ConfirmWnd(window, x, y, width, height) {}
+
+ARestartWnd::~ARestartWnd() = default;
+
+bool ARestartWnd::Build() {
+    return BuildConfirm(kPanelClip, NoButtonRow::OwnHeight, false);
+}
+
+// The screen below reacts inside Close; the answer is made to stand after it.
+void ARestartWnd::OnOK() {
+    Close(0);
+    g_newGameNeeded = true;
+}
+
+void ARestartWnd::OnCancel() {
+    g_newGameNeeded = false;
+    Close(1);
+}

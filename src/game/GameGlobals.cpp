@@ -1,0 +1,40 @@
+#include "game/GameGlobals.h"
+
+#include "game/AIntroWnd.h"
+#include "game/BattleField.h"
+#include "game/ConfirmWnd.h"
+
+BattleField* g_battleField = nullptr;
+AIntroWnd* g_introWnd = nullptr;
+AFramedWnd* g_manualWnd = nullptr;
+AFramedWnd* g_gameOverWnd = nullptr;
+AFramedWnd* g_optionsWnd = nullptr;
+AFramedWnd* g_top10Wnd = nullptr;
+ARestartWnd* g_restartWnd = nullptr;
+AClearTop10Wnd* g_clearTop10Wnd = nullptr;
+AExitWnd* g_exitWnd = nullptr;
+
+bool g_newGameNeeded = false;
+bool g_musicEnabled = true;
+
+namespace {
+
+template <class Screen>
+void DeleteScreen(Screen*& slot) {
+    delete slot;
+    slot = nullptr;
+}
+
+} // namespace
+
+void DeleteScreenSet() {
+    DeleteScreen(g_introWnd);
+    DeleteScreen(g_battleField);
+    DeleteScreen(g_gameOverWnd);
+    DeleteScreen(g_manualWnd);
+    DeleteScreen(g_exitWnd);
+    DeleteScreen(g_restartWnd);
+    DeleteScreen(g_clearTop10Wnd);
+    DeleteScreen(g_top10Wnd);
+    DeleteScreen(g_optionsWnd);
+}
