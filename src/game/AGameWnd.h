@@ -14,6 +14,10 @@ class ARadioGroup;
 class OClip;
 class OClipButton;
 
+namespace layout {
+enum class PanelAction;
+}
+
 // The game screen without its board: the side panel of buttons, the kind
 // selector, the score display and the difficulty indicator, the option values
 // and the high-score table with the player-data file they live in, the pause
@@ -100,17 +104,24 @@ public:
     OConfig snapshot;        // the options of the moment a pause began
 
 private:
-    std::unique_ptr<OClipButton>& PanelButton(int index);
-    // Chooses a game kind from the selector: asks first when a game with a
-    // score runs.
+    std::unique_ptr<OClipButton>& PanelButton(layout::PanelAction action);
+    void BuildPanel();
+    void BuildKindSelector();
+    void RunPanelAction(layout::PanelAction action);
+    // A kind chosen in the selector or its hot zones: a new game of it, or
+    // the restart question first while a game with a score runs.
     void ChooseKind(int kind);
-    void AskForRestart();
+    // The kind a release chose, if any: a selector box or a hot zone beside it.
+    bool KindChosenAt(OClipControl* control, int x, int y, int& kind);
     void ApplyOptionsDialog();
     void ToggleFullScreen();
     void RedrawAfterDialog();
     void FollowDrag();
     void BlinkPausePictures(int elapsedMs);
     void ShowScore();
+    void ReadOptionKeys();
+    void ApplyDefaultOptions();
+    void ReadVolumes();
 };
 
 // The game kind chosen while a game runs, applied when the restart question

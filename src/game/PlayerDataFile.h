@@ -21,12 +21,16 @@ bool SavePlayerData(const std::string& path, const std::string& text);
 // happens when no file exists.
 void SetAsidePlayerData(const std::string& path);
 
+// The ordinary piece pictures a skin chooses from (the joker's is not one).
+constexpr int kOrdinaryPictureCount = 39;
+
 // Stored values are only trusted inside their range: outside it a value
 // counts as missing, so the caller's default applies.
 
-// The value of the key when it lies in low … high, else def.
-int ReadIntInRange(OConfig& store, const char* key, int low, int high, int def);
+// The value of the key when it lies in low … high; empty when it is missing
+// or outside.
+std::optional<int> ReadIntInRange(OConfig& store, const char* key, int low, int high);
 
-// Nine distinct skins, each an index of the 39 ordinary piece pictures; empty
+// Nine distinct skins, each an index of the ordinary piece pictures; empty
 // when the key is missing or holds anything else.
 std::optional<std::array<int, 9>> ReadSkins(OConfig& store, const char* key);

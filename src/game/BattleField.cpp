@@ -1,0 +1,196 @@
+#include "game/BattleField.h"
+
+#include "boards/CGenericGrid.h"
+#include "boards/LevelParams.h"
+#include "framework/ErrorBox.h"
+#include "framework/OClip.h"
+#include "game/BoardFactory.h"
+#include "game/GameFiles.h"
+#include "game/PlayerDataFile.h"
+#include "platform/Shell.h"
+#include "store/EncryptedTextFile.h"
+
+#include <cstdio>
+
+namespace {
+
+static_assert(BattleField::kBallClipCount == kOrdinaryPictureCount + 1,
+              "every skin names one of the ordinary piece pictures after the joker");
+
+constexpr char kBallClipPath[] = "clp/set01/%03d.clp";
+constexpr char kExtraClipPath[] = "clp/set02/%03d.clp";
+constexpr int kFirstExtraClip = 1;
+
+constexpr char kConfigError[] = "Error loading confiruration.\n Please reinstall.";
+constexpr int kFatalExitCode = 255;
+
+// Every kind at every difficulty must be playable on every level it reaches.
+bool IsPlayableConfiguration(OConfig& config) {
+    for (int kind = 0; kind < kBoardKindCount; ++kind) {
+        for (int difficulty = 0; difficulty < kDifficultyCount; ++difficulty) {
+            if (!IsKindPlayable(config, LevelPrefix(kind, difficulty)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// A missing or damaged archive leaves its sprite empty: pieces that use it
+// are not drawn, and the game runs on.
+std::unique_ptr<OClip> LoadClip(const char* pathFormat, int number) {
+    char path[32];
+    std::snprintf(path, sizeof path, pathFormat, number);
+    auto clip = std::make_unique<OClip>();
+    clip->Load(path);
+    return clip;
+}
+
+} // namespace
+
+BattleField::BattleField(OWindow* window, int x, int y, int width, int height)
+    : AGameWnd(window, x, y, width, height) {
+    LoadGameConfig();
+    LoadPieceClips();
+    levelNumber = 1;
+    score = 0;
+}
+
+BattleField::~BattleField() {
+    // The board takes its sprites off the screen while the pictures it
+    // copied from still exist.
+    DeleteBoard();
+}
+
+void BattleField::LoadGameConfig() {
+    std::string text;
+    const bool read =
+        LoadEncryptedFile(g_gameFiles.configFile.c_str(), text, g_gameFiles.configKey.c_str(),
+                          static_cast<int>(g_gameFiles.configKey.size()));
+    if (read)
+        gameConfig.LoadFromText(text.c_str());
+    if (!read || !IsPlayableConfiguration(gameConfig)) {
+        ErrorBox(kConfigError);
+        platform::shell().exit(kFatalExitCode);
+    }
+}
+
+void BattleField::LoadPieceClips() {
+    for (int k = 0; k < kBallClipCount; ++k)
+        ballClips.push_back(LoadClip(kBallClipPath, k));
+    for (int k = kFirstExtraClip; k < kFirstExtraClip + kExtraClipCount; ++k) {
+        extraClipOwners.push_back(LoadClip(kExtraClipPath, k));
+        extraClips.push_back(extraClipOwners.back().get());
+    }
+}
+
+void BattleField::BuildPictureSet() {
+    pictureSet.clear();
+    pictureSet.push_back(ballClips[0].get());
+    for (int skin : skins)
+        pictureSet.push_back(ballClips[skin + 1].get());
+    if (board)
+        board->SetPictureSet(&pictureSet);
+}
+
+void BattleField::ApplySkins() {
+    BuildPictureSet();
+}
+
+void BattleField::BuildLevelPrefix() {
+    levelPrefix = LevelPrefix(gameKind, level);
+}
+
+void BattleField::BuildBoard(bool demo, int boardLevel) {
+    board = MakeBoard({gameKind, demo}, {this, &pictureSet, &extraClips, &gameConfig}, levelPrefix,
+                      boardLevel);
+}
+
+void BattleField::DeleteBoard() {
+    board.reset();
+}
+
+void BattleField::NewGame() {
+    if (paused)
+        Resume(true);
+    BuildPictureSet();
+    DeleteBoard();
+    BuildLevelPrefix();
+    levelNumber = 1;
+    BuildBoard(false, levelNumber);
+    AGameWnd::NewGame();
+    SortClipsByDepth();
+}
+
+void BattleField::StartDemo() {
+    DeleteBoard();
+    BuildLevelPrefix();
+    levelNumber = 1;
+    BuildBoard(true, levelNumber);
+    SortClipsByDepth();
+}
+
+void BattleField::Tick(int elapsedMs) {
+    SortClipsByDepth();
+    AGameWnd::Tick(elapsedMs);
+    if (!board)
+        return;
+    board->Tick(elapsedMs);
+    if (board->GetScore() != score)
+        score = board->GetScore();
+    if (board->IsFinished())
+        EndLevel();
+}
+
+void BattleField::EndLevel() {
+    if (!board->IsFinalLevel() && board->levelWon) {
+        AdvanceLevel();
+        return;
+    }
+    // The finished board stays in place until the next game.
+    if (paused)
+        StartDemo();
+    else
+        GameOver();
+}
+
+void BattleField::AdvanceLevel() {
+    const int carried = board->GetScore();
+    const std::optional<BoardClass> boardClass = ClassOf(*board);
+    DeleteBoard();
+    ++levelNumber;
+    if (boardClass)
+        board = MakeBoard(*boardClass, {this, &pictureSet, &extraClips, &gameConfig}, levelPrefix,
+                          levelNumber);
+    if (board)
+        board->SetScore(carried);
+}
+
+OClipControl* BattleField::OnMouseMove(int x, int y) {
+    if (board)
+        board->OnMouseMove(x, y);
+    return AGameWnd::OnMouseMove(x, y);
+}
+
+OClipControl* BattleField::OnLButtonDown(int x, int y) {
+    if (board)
+        board->OnLButtonDown(x, y);
+    return AGameWnd::OnLButtonDown(x, y);
+}
+
+OClipControl* BattleField::OnLButtonUp(int x, int y) {
+    OClipControl* control = AGameWnd::OnLButtonUp(x, y);
+    // Also without a control: the board looks for its own hint button.
+    if (board)
+        board->OnControl(control);
+    return control;
+}
+
+int BattleField::OnRButtonDown(int x, int y) {
+    if (board)
+        board->OnRButtonDown(x, y);
+    return 0;
+}
+
+int BattleField::OnKeyDown(int vk, int modifiers) {
+    return AGameWnd::OnKeyDown(vk, modifiers);
+}

@@ -1,0 +1,3 @@
+#include "game/GameFiles.h"
+
+GameFiles g_gameFiles;
