@@ -15,13 +15,7 @@
 #include "platform/Random.h"
 #include "store/EncryptedTextFile.h"
 
-#include <atomic>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace gametest {
 
@@ -42,55 +36,7 @@ void ResetProcessState() {
     platform::srand(1);
 }
 
-fs::path NewScratchPath() {
-    static std::atomic<int> serial{0};
-    return fs::current_path() /
-           ("scratch-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-}
-
-bool IsLeftOut(const fs::path& file) {
-    const std::string name = file.filename().string();
-    return name == "lumavale" || name.rfind("lumavale.dat", 0) == 0;
-}
-
 } // namespace
-
-fs::path GameDir() {
-    return LUMAVALE_GAME_DIR;
-}
-
-ScratchGameDir::ScratchGameDir() : previous_(fs::current_path()), path_(NewScratchPath()) {
-    fs::remove_all(path_);
-    for (const auto& entry : fs::recursive_directory_iterator(GameDir())) {
-        const fs::path target = path_ / fs::relative(entry.path(), GameDir());
-        if (entry.is_directory())
-            fs::create_directories(target);
-        else if (!IsLeftOut(entry.path()))
-            fs::copy_file(entry.path(), target);
-    }
-    fs::current_path(path_);
-}
-
-ScratchGameDir::~ScratchGameDir() {
-    fs::current_path(previous_);
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-}
-
-void ScratchGameDir::Remove(const std::string& relative) const {
-    fs::remove(path_ / relative);
-}
-
-void ScratchGameDir::Write(const std::string& relative, const std::string& bytes) const {
-    fs::remove(path_ / relative);
-    std::ofstream out(path_ / relative, std::ios::binary);
-    out << bytes;
-}
-
-std::string ScratchGameDir::Read(const std::string& relative) const {
-    std::ifstream in(path_ / relative, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 bool ReadPlayerData(OConfig& data) {
     const GameFiles files;

@@ -5,6 +5,7 @@
 // entry builds them, and the main window's handlers driven directly (mouse,
 // keys, characters, ticks). Nothing waits: time moves only when a test ticks.
 
+#include "AppScratchDir.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "store/OConfig.h"
@@ -22,29 +23,6 @@ class OMainWindow;
 class ProcessObjects;
 
 namespace gametest {
-
-// The built data set (build/game).
-std::filesystem::path GameDir();
-
-// A fresh copy of the data set (the program and any player data left out) as
-// the current folder while the object lives.
-class ScratchGameDir {
-public:
-    ScratchGameDir();
-    ~ScratchGameDir();
-    ScratchGameDir(const ScratchGameDir&) = delete;
-    ScratchGameDir& operator=(const ScratchGameDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    void Remove(const std::string& relative) const;
-    // Replaces the file (a new file, never the shared original's bytes).
-    void Write(const std::string& relative, const std::string& bytes) const;
-    std::string Read(const std::string& relative) const;
-
-private:
-    std::filesystem::path previous_;
-    std::filesystem::path path_;
-};
 
 // The player-data file of the current folder, deciphered; empty (and false)
 // when it cannot be read.

@@ -4,73 +4,36 @@
 // child process with SDL's dummy drivers (or no display at all).
 
 #include "AppHarness.h"
+#include "AppProcess.h"
 #include "boards/CGenericBall.h"
 #include "boards/CGenericGrid.h"
 #include "framework/OClip.h"
 #include "game/BattleField.h"
 
-#include <chrono>
-#include <csignal>
-#include <fcntl.h>
-#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <iterator>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
+using gametest::AppProcess;
 using gametest::ScratchGameDir;
 using testing::HasSubstr;
 
+// Runs the program in the folder until it ends (or a generous deadline
+// passes, when it counts as hanging and is killed).
 struct ProgramRun {
-    int exitCode = -1;
     bool finished = false;
+    int exitCode = -1;
     std::string errors;
 };
 
-enum class Screen { Dummy, None };
-
-// Runs the program in the folder and waits for it to end (at most a
-// generous deadline, after which it is killed and reported as hanging).
-ProgramRun RunProgram(const fs::path& folder, Screen screen) {
-    const fs::path errorsFile = folder / "stderr.txt";
-    const pid_t child = fork();
-    if (child == 0) {
-        if (chdir(folder.c_str()) != 0)
-            _exit(120);
-        const int errors = open(errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(errors, STDERR_FILENO);
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("SDL_VIDEODRIVER");
-        if (screen == Screen::Dummy)
-            setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        execl(LUMAVALE_PROGRAM, LUMAVALE_PROGRAM, static_cast<char*>(nullptr));
-        _exit(121);
-    }
+ProgramRun RunProgram(const fs::path& folder, AppProcess::Screen screen) {
+    AppProcess program(folder, screen);
     ProgramRun run;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    int status = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (waitpid(child, &status, WNOHANG) == child) {
-            run.finished = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (!run.finished) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-    }
-    if (run.finished && WIFEXITED(status))
-        run.exitCode = WEXITSTATUS(status);
-    std::ifstream in(errorsFile);
-    run.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    run.finished = program.WaitForEnd();
+    run.exitCode = program.ExitCode();
+    run.errors = program.Errors();
     return run;
 }
 
@@ -119,7 +82,7 @@ class StartupFailure : public testing::TestWithParam<Failure> {};
 TEST_P(StartupFailure, ShowsItsMessageAndEndsWithCode255) {
     ScratchGameDir dir;
     GetParam().damage(dir);
-    const ProgramRun run = RunProgram(dir.path(), Screen::Dummy);
+    const ProgramRun run = RunProgram(dir.path(), AppProcess::Screen::Dummy);
     ASSERT_TRUE(run.finished) << "the program hung; it said: " << run.errors;
     EXPECT_EQ(run.exitCode, 255) << run.errors;
     EXPECT_THAT(run.errors, HasSubstr(GetParam().message));
@@ -134,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Files, StartupFailure, testing::ValuesIn(kFailures),
 
 TEST(StartupWithoutADisplay, SaysSoAndFails) {
     ScratchGameDir dir;
-    const ProgramRun run = RunProgram(dir.path(), Screen::None);
+    const ProgramRun run = RunProgram(dir.path(), AppProcess::Screen::None);
     ASSERT_TRUE(run.finished) << "the program hung; it said: " << run.errors;
     EXPECT_NE(run.exitCode, 0);
     EXPECT_THAT(run.errors, HasSubstr("Error: Can't register window class\n"));
