@@ -9,6 +9,7 @@
 #include "framework/OBitmap.h"
 #include "framework/OWindow.h"
 #include "platform/Clock.h"
+#include "platform/sdl/DesktopPlatform.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -66,6 +67,7 @@ void IdleWindowCpu(benchmark::State& state) {
         state.SkipWithError("needs an X display (run under xvfb-run)");
         return;
     }
+    platform::installDesktopPlatform();
     for (auto _ : state) {
         IdleWindow window(state.range(0) != 0);
         if (!window.Create("Lumavale", "OMainWindow", 800, 600, OWindow::ShowNormal)) {

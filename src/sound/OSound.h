@@ -58,6 +58,10 @@ public:
 private:
     void PlayFromMemory(const WavInfoStruct& effect, bool restart);
 
+    // The backend this object was built on, held so that it and the voices made on it stay
+    // valid when another backend is installed; device points to it while effects have
+    // voices of their own.
+    std::shared_ptr<platform::Audio> backend;
     platform::Audio* device = nullptr;
     int savedWaveVolume;
     int volume = kDefaultVolume;

@@ -4,6 +4,7 @@
 #include "XvfbSupport.h"
 #include "framework/OBitmap.h"
 #include "framework/OWindow.h"
+#include "platform/sdl/DesktopPlatform.h"
 
 #include <atomic>
 #include <deque>
@@ -135,6 +136,7 @@ protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(xvfb::useFixtureDisplay(error)) << error;
+        platform::installDesktopPlatform();
         // The pointer starts away from the window, so the window hears of it
         // only when the test moves it.
         ASSERT_TRUE(xvfb::xdotool({"mousemove", "0", "0"}));
