@@ -1,3 +1,4 @@
+#include "JpegDamage.h"
 #include "framework/ClipArchiveFormat.h"
 #include "framework/ClipArchiveWriter.h"
 #include "framework/DibSection.h"
@@ -396,6 +397,32 @@ TEST(ClipArchive, DamagedArchivesFailCleanly) {
     bool loaded = true;
     LoadBytes(plainLength, &loaded);
     EXPECT_FALSE(loaded) << "plain length differs from the deciphered length";
+}
+
+TEST(ClipArchive, DamagedJpegPictureFailsTheLoad) {
+    const Bytes whole = fixtures::PlainColourJpeg(64, 48);
+    const struct {
+        const char* what;
+        Bytes stream;
+        bool loads;
+    } cases[] = {
+        {"whole", whole, true},
+        {"cut short", fixtures::CutJpeg(whole, whole.size() - 4), false},
+        {"one bit flipped", fixtures::FlipBitInPictureData(whole), false},
+    };
+    for (const auto& c : cases) {
+        ClipArchiveContents contents;
+        ClipPicture picture;
+        picture.width = 64;
+        picture.height = 48;
+        picture.storage = ClipStorage::Jpeg;
+        picture.jpegStream = c.stream;
+        contents.pictures = {picture};
+        contents.blocks = {{ClipFrame{0}}};
+        bool loaded = !c.loads;
+        LoadBytes(Encode(contents), &loaded);
+        EXPECT_EQ(loaded, c.loads) << c.what;
+    }
 }
 
 TEST(ClipArchive, MissingFileOrFolderFails) {
