@@ -83,12 +83,8 @@ AppHarness::~AppHarness() {
 bool AppHarness::Start() {
     objects_ = std::make_unique<ProcessObjects>();
     OMainWindow& main = window();
-    main.backgroundColor = 0;
-    main.noCaption = true;
-    main.noResizeFrame = true;
-    main.SetFramePeriod(kTickMs);
     try {
-        if (!main.Create("Lumavale", "OMainWindow", 800, 600, OWindow::ShowNormal))
+        if (!CreateGameWindow(main))
             return false;
     } catch (const platform::HeadlessShell::Exit& exit) {
         exitCode_ = exit.code;
