@@ -5,6 +5,8 @@
 // start-up, and the flags the game screen and its dialogs share.
 
 class AFramedWnd;
+class AGameOverWnd;
+class ATop10Wnd;
 class AIntroWnd;
 class AClearTop10Wnd;
 class AExitWnd;
@@ -16,13 +18,13 @@ class OEngine;
 // OMainWindow::OnDestroy (or DeleteScreenSet after a failed start).
 extern BattleField* g_battleField;
 extern AIntroWnd* g_introWnd;
-// Help, game over, options and top ten are dialogs of later work: their slots
-// stay null until they exist, and the show functions do nothing for a null
-// slot. They hold their dialog through its frame.
+// Help and options are dialogs of later work: their slots stay null until
+// they exist, and the show functions do nothing for a null slot. They hold
+// their dialog through its frame.
 extern AFramedWnd* g_manualWnd;
-extern AFramedWnd* g_gameOverWnd;
+extern AGameOverWnd* g_gameOverWnd;
 extern AFramedWnd* g_optionsWnd;
-extern AFramedWnd* g_top10Wnd;
+extern ATop10Wnd* g_top10Wnd;
 extern ARestartWnd* g_restartWnd;
 extern AClearTop10Wnd* g_clearTop10Wnd;
 extern AExitWnd* g_exitWnd;
