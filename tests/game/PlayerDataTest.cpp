@@ -69,6 +69,15 @@ void ExpectDefaultOptions(AppHarness& app, OConfig& file) {
     EXPECT_EQ(IntArray(file, "Game.Options.Skins"), kDefaultSkins);
 }
 
+// A new game asked for, which the next tick starts.
+void ExpectNewGameAtNextTick(AppHarness& app) {
+    EXPECT_TRUE(g_newGameNeeded);
+    app.Tick();
+    ASSERT_NE(app.game().board, nullptr);
+    EXPECT_EQ(app.game().levelNumber, 1);
+    EXPECT_EQ(app.game().score, 0);
+}
+
 TEST(PlayerData, WithoutAFileTheDefaultsAreWrittenAtOnceAndANewGameStarts) {
     AppHarness app;
     ASSERT_TRUE(app.StartGame());
@@ -80,11 +89,7 @@ TEST(PlayerData, WithoutAFileTheDefaultsAreWrittenAtOnceAndANewGameStarts) {
     file.GetString("savedgame", "");
     EXPECT_TRUE(file.failed) << "no saved game in the first file";
     EXPECT_FALSE(std::filesystem::exists(kSetAside));
-
-    app.Tick();
-    ASSERT_NE(app.game().board, nullptr);
-    EXPECT_EQ(app.game().score, 0);
-    EXPECT_EQ(app.game().levelNumber, 1);
+    ExpectNewGameAtNextTick(app);
 }
 
 TEST(PlayerData, AGoodFileIsRewrittenUnchanged) {
@@ -132,15 +137,10 @@ TEST(PlayerData, AutosaveOffGivesScore100AndANewGameThoughAGameIsStored) {
 
     ASSERT_TRUE(app.StartGame());
     EXPECT_EQ(app.game().score, 100);
-    EXPECT_TRUE(g_newGameNeeded);
     OConfig file;
     ASSERT_TRUE(ReadPlayerData(file));
     EXPECT_EQ(file.GetInt("Game.Options.Score", -1), 100);
-
-    app.Tick();
-    ASSERT_NE(app.game().board, nullptr);
-    EXPECT_EQ(app.game().levelNumber, 1);
-    EXPECT_EQ(app.game().score, 0);
+    ExpectNewGameAtNextTick(app);
 }
 
 TEST(PlayerData, AutosaveOnBringsBackTheBoardColoursLevelKindAndScore) {
@@ -176,11 +176,7 @@ struct OutOfRange {
 };
 
 void ExpectNewGameAtLevelOne(AppHarness& app, OConfig&) {
-    EXPECT_TRUE(g_newGameNeeded);
-    app.Tick();
-    ASSERT_NE(app.game().board, nullptr);
-    EXPECT_EQ(app.game().levelNumber, 1);
-    EXPECT_EQ(app.game().score, 0);
+    ExpectNewGameAtNextTick(app);
 }
 
 void ExpectDefaultSkinsAndFileKept(AppHarness& app, OConfig& file) {
@@ -194,6 +190,15 @@ void SpoilRecord(OConfig& data, const std::function<void(OConfig&)>& spoil) {
     record.LoadFromString(data.GetString("savedgame", ""));
     spoil(record);
     data.SetString("savedgame", record.SaveToText());
+}
+
+void SpoilColours(OConfig& data, const std::function<void(std::vector<int>&)>& spoil) {
+    SpoilRecord(data, [&](OConfig& record) {
+        std::vector<int> colours = IntArray(record, "gamesave.lastturnballs");
+        spoil(colours);
+        record.SetIntArray("gamesave.lastturnballs", colours.data(),
+                           static_cast<int>(colours.size()), ' ');
+    });
 }
 
 void SetSkins(OConfig& data, std::vector<int> skins) {
@@ -245,34 +250,12 @@ const OutOfRange kOutOfRange[] = {
      [](OConfig& d) { SpoilRecord(d, [](OConfig& r) { r.values.erase("gamelevel"); }); },
      ExpectNewGameAtLevelOne},
     {"board one cell short",
-     [](OConfig& d) {
-         SpoilRecord(d, [](OConfig& r) {
-             std::vector<int> colours = IntArray(r, "gamesave.lastturnballs");
-             colours.pop_back();
-             r.SetIntArray("gamesave.lastturnballs", colours.data(),
-                           static_cast<int>(colours.size()), ' ');
-         });
-     },
+     [](OConfig& d) { SpoilColours(d, [](std::vector<int>& c) { c.pop_back(); }); },
      ExpectNewGameAtLevelOne},
     {"colour above the collect piece",
-     [](OConfig& d) {
-         SpoilRecord(d, [](OConfig& r) {
-             std::vector<int> colours = IntArray(r, "gamesave.lastturnballs");
-             colours[5] = 10;
-             r.SetIntArray("gamesave.lastturnballs", colours.data(),
-                           static_cast<int>(colours.size()), ' ');
-         });
-     },
+     [](OConfig& d) { SpoilColours(d, [](std::vector<int>& c) { c[5] = 10; }); },
      ExpectNewGameAtLevelOne},
-    {"negative colour",
-     [](OConfig& d) {
-         SpoilRecord(d, [](OConfig& r) {
-             std::vector<int> colours = IntArray(r, "gamesave.lastturnballs");
-             colours[0] = -1;
-             r.SetIntArray("gamesave.lastturnballs", colours.data(),
-                           static_cast<int>(colours.size()), ' ');
-         });
-     },
+    {"negative colour", [](OConfig& d) { SpoilColours(d, [](std::vector<int>& c) { c[0] = -1; }); },
      ExpectNewGameAtLevelOne},
     // A stored volume outside 0 ... 65535, the -1 of an unavailable mixer
     // line among them, leaves the volume as it was.
