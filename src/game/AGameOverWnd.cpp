@@ -111,27 +111,30 @@ void AGameOverWnd::ShowModal(ScreenHolder* holder) {
 }
 
 void AGameOverWnd::ShowPlain(int score) {
-    picture->x = (width - picture->width) / 2;
-    picture->y = kPlainTitleY;
-    picture->depth = kTitleDepth;
-    picture->SetFrame(kPlainTitleFrame, -1);
+    PlaceTitle(kPlainTitleY, kPlainTitleFrame);
     ShowScore(score, kPlainDigitsY);
-    okButton->x = (width - okButton->width) / 2;
-    okButton->y = height - okButton->height - kPlainOkLift;
-    okButton->depth = kButtonDepth;
+    PlaceOkButton(kPlainOkLift);
 }
 
 void AGameOverWnd::ShowNameEntry(int score) {
     ShowScore(score, kNameDigitsY);
-    okButton->x = (width - okButton->width) / 2;
-    okButton->y = height - okButton->height - kOkLift;
-    okButton->depth = kButtonDepth;
+    PlaceOkButton(kOkLift);
     AddPrompt();
     AddNameEdit();
+    PlaceTitle(kNameTitleY, kNameTitleFrame);
+}
+
+void AGameOverWnd::PlaceTitle(int y, int titleFrame) {
     picture->x = (width - picture->width) / 2;
-    picture->y = kNameTitleY;
+    picture->y = y;
     picture->depth = kTitleDepth;
-    picture->SetFrame(kNameTitleFrame, -1);
+    picture->SetFrame(titleFrame, -1);
+}
+
+void AGameOverWnd::PlaceOkButton(int lift) {
+    okButton->x = (width - okButton->width) / 2;
+    okButton->y = height - okButton->height - lift;
+    okButton->depth = kButtonDepth;
 }
 
 void AGameOverWnd::AddPrompt() {

@@ -36,6 +36,10 @@ public:
 private:
     void ShowPlain(int score);
     void ShowNameEntry(int score);
+    // Centred, at the row and in the frame of the variant.
+    void PlaceTitle(int y, int titleFrame);
+    // Centred, lift pixels above the bottom.
+    void PlaceOkButton(int lift);
     void AddPrompt();
     void AddNameEdit();
     void ShowScore(int score, int y);
