@@ -51,8 +51,7 @@ void SlowestCascadeTick(benchmark::State& state) {
     gametest::ScratchGameDir dir;
     ProcessObjects objects;
     OMainWindow& window = *g_mainWindow;
-    window.SetFramePeriod(kTickMs);
-    if (!window.Create("Lumavale", "OMainWindow", 800, 600, OWindow::ShowNormal)) {
+    if (!CreateGameWindow(window)) {
         state.SkipWithError("no window");
         return;
     }
