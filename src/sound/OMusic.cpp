@@ -1,9 +1,9 @@
 #include "sound/OMusic.h"
 
+#include "platform/Files.h"
 #include "platform/Random.h"
 #include "platform/Sequencer.h"
 #include "sound/MusicHandOver.h"
-#include "sound/SoundFiles.h"
 
 #include <algorithm>
 #include <cctype>
@@ -130,7 +130,7 @@ OMusic::~OMusic() {
 }
 
 bool OMusic::AddTrack(int id, const char* path) {
-    if (!CanReadFile(path))
+    if (!platform::CanReadFile(path))
         return false;
     return HandOver(MusicEvent::Add, id, path);
 }

@@ -1,7 +1,7 @@
 #include "sound/OSound.h"
 
 #include "platform/Audio.h"
-#include "sound/SoundFiles.h"
+#include "platform/Files.h"
 
 #include <string>
 
@@ -46,7 +46,7 @@ bool OSound::SetMode(OWindow*, SoundMode newMode) {
 bool OSound::Load(int id, const char* path) {
     Unload(id);
     WavInfoStruct effect;
-    if (!ReadWholeFile(path, effect.bytes))
+    if (!platform::ReadWholeFile(path, WavHeader::kMaxFileBytes, effect.bytes))
         return false;
     effect.fileName = path;
     if (mode == DirectSound)

@@ -1,7 +1,7 @@
 #include "sound/OSoundData.h"
 
 #include "platform/Audio.h"
-#include "sound/SoundFiles.h"
+#include "platform/Files.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,7 +16,7 @@ OSoundData::~OSoundData() {
 
 bool OSoundData::MapFile(const char* path) {
     UnmapFile();
-    if (!ReadWholeFile(path, view))
+    if (!platform::ReadWholeFile(path, WavHeader::kMaxFileBytes, view))
         return false;
     format = ReadWavHeader(view.data(), view.size());
     if (!format) {

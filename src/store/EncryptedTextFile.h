@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,11 @@
 // first. No header; the empty text makes a 12-byte file. The CRC proves on
 // loading that the key was right and the file whole. Only the first 8 bytes
 // of a key are used; shorter keys are refused.
+
+// The largest text file read at all, enciphered or plain: far beyond any
+// configuration, help or player file. A larger one fails to load without
+// being read.
+constexpr std::size_t kMaxTextFileBytes = std::size_t{16} << 20;
 
 // Writes the file beside path under a temporary name, checks every write,
 // syncs it to the disk and renames it over path, so that a failed save

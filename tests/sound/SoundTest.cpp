@@ -1,5 +1,6 @@
 #include "SoundFixtures.h"
 #include "sound/OSound.h"
+#include "support/OversizedFiles.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -177,6 +178,24 @@ TEST_F(SoundTest, BadWavFilesNeverPlay) {
         voices.Play(Cascade, false);
         EXPECT_TRUE(audio().memoryPlays().empty()) << path;
         EXPECT_EQ(audio().liveVoices(), 1) << path;
+    }
+}
+
+TEST_F(SoundTest, FileOverTheCapIsRefusedWithoutBeingRead) {
+    for (const bool voices : {false, true}) {
+        const auto reads =
+            test_support::ReadOversizedFiles(WavHeader::kMaxFileBytes, [&](const char* path) {
+                OSound sound;
+                if (voices)
+                    return sound.CreateSoundData(path, &audio()) != nullptr;
+                return sound.Load(Click, path);
+            });
+        for (const auto& read : reads) {
+            ASSERT_TRUE(read.outcome.finished) << read.file;
+            EXPECT_FALSE(read.outcome.result) << read.file << ", voices " << voices;
+            EXPECT_TRUE(test_support::TookLittleMemory(read))
+                << read.file << ": " << read.extraBytes;
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "store/EncryptedTextFile.h"
 
+#include "support/OversizedFiles.h"
+
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -144,6 +146,18 @@ TEST_F(EncryptedFile, ShortFileWithZeroCheckValueIsTheEmptyText) {
         std::string loaded;
         EXPECT_TRUE(Loads(path, &loaded)) << length;
         EXPECT_EQ(loaded, "");
+    }
+}
+
+TEST_F(EncryptedFile, FileOverTheCapIsRefusedWithoutBeingRead) {
+    const auto reads = test_support::ReadOversizedFiles(kMaxTextFileBytes, [](const char* path) {
+        std::string text;
+        return LoadEncryptedFile(path, text, kKey, 8);
+    });
+    for (const auto& read : reads) {
+        ASSERT_TRUE(read.outcome.finished) << read.file;
+        EXPECT_FALSE(read.outcome.result) << read.file;
+        EXPECT_TRUE(test_support::TookLittleMemory(read)) << read.file << ": " << read.extraBytes;
     }
 }
 
