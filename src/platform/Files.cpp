@@ -51,10 +51,6 @@ private:
 
 } // namespace
 
-bool CanReadFile(const char* path) {
-    return OpenFile(path).RegularSize() >= 0;
-}
-
 bool ReadWholeFile(const char* path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes) {
     bytes.clear();
     const OpenFile file(path);

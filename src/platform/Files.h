@@ -11,9 +11,6 @@
 
 namespace platform {
 
-// True when path names a regular file that opens for reading.
-bool CanReadFile(const char* path);
-
 // Reads the whole regular file at path into bytes. False, with bytes empty,
 // when it is missing, unreadable or not a regular file, or when it holds
 // more than maxBytes: its size is checked before any memory is set aside for

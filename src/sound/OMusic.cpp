@@ -1,8 +1,8 @@
 #include "sound/OMusic.h"
 
-#include "platform/Files.h"
 #include "platform/Random.h"
 #include "platform/Sequencer.h"
+#include "sound/MidiFileCheck.h"
 #include "sound/MusicHandOver.h"
 
 #include <algorithm>
@@ -130,7 +130,7 @@ OMusic::~OMusic() {
 }
 
 bool OMusic::AddTrack(int id, const char* path) {
-    if (!platform::CanReadFile(path))
+    if (!IsPlayableMidiFile(path))
         return false;
     return HandOver(MusicEvent::Add, id, path);
 }

@@ -44,7 +44,6 @@ TEST(Files, OnlyRegularFilesAreRead) {
     };
     for (const auto& c : cases) {
         Bytes bytes{1};
-        EXPECT_EQ(platform::CanReadFile(c.path), c.readable) << (c.path ? c.path : "null");
         EXPECT_EQ(platform::ReadWholeFile(c.path, 100, bytes), c.readable)
             << (c.path ? c.path : "null");
         EXPECT_EQ(bytes.empty(), !c.readable);
