@@ -85,6 +85,10 @@ bool WriteAndSync(const std::string& path, const std::string& bytes) {
     return written && closed;
 }
 
+std::string TemporaryOf(const std::string& path) {
+    return path + ".tmp";
+}
+
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
@@ -141,7 +145,7 @@ bool SaveEncryptedFile(const char* path, const std::string& text, const char* ke
     if (!path || !EncodeEncryptedText(text, key, keyLength, bytes))
         return false;
     const std::string target = path;
-    const std::string temporary = target + ".tmp";
+    const std::string temporary = TemporaryOf(target);
     // A leftover of an interrupted save (or anything else of that name) is
     // replaced, never written through.
     unlink(temporary.c_str());
@@ -151,6 +155,13 @@ bool SaveEncryptedFile(const char* path, const std::string& text, const char* ke
     }
     SyncFolder(FolderOf(target));
     return true;
+}
+
+bool RemoveStaleSaveTemp(const char* path) {
+    if (!path)
+        return false;
+    const std::string temporary = TemporaryOf(path);
+    return unlink(temporary.c_str()) == 0 || errno == ENOENT;
 }
 
 bool LoadEncryptedFile(const char* path, std::string& text, const char* key, int keyLength) {

@@ -20,6 +20,12 @@ constexpr std::size_t kMaxTextFileBytes = std::size_t{16} << 20;
 // leaves the previous file as it was. Returns false on any failure.
 bool SaveEncryptedFile(const char* path, const std::string& text, const char* key, int keyLength);
 
+// Removes the temporary file "<path>.tmp" that a save leaves behind when the
+// process is killed before it could clean up. For the game's start-up, once
+// for the player-data file before loading it. True when no such file is
+// left.
+bool RemoveStaleSaveTemp(const char* path);
+
 // True when the file was read, deciphered and its CRC matched; text then holds
 // exactly the deciphered bytes, NULs included. On false text is unchanged.
 bool LoadEncryptedFile(const char* path, std::string& text, const char* key, int keyLength);
