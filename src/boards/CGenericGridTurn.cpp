@@ -41,8 +41,6 @@ constexpr double kWinFlyOffY = -200;
 constexpr int kPlayAreaBottom = 600;
 constexpr int kPlayAreaRight = 800;
 
-constexpr int kCascadeSound = 1;
-
 double WaypointSpeed() {
     return (platform::rand() % 200) * 0.01 + 6.0;
 }
@@ -309,7 +307,7 @@ void CGenericGrid::EndCycle() {
     UpdateCollectionCounter();
     ++cascade;
     if (FindMatches()) {
-        g_sound.Play(kCascadeSound, false);
+        g_sound.Play(SoundEffect::Cascade, false);
         return;
     }
     state = BoardState::Idle;

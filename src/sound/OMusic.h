@@ -44,7 +44,7 @@ public:
 
     // Set by Play, cleared by Stop; the main window reads it when it comes to the front.
     bool playing = false;
-    OVolumeOut synthVolume{Synthesizer};
+    OVolumeOut synthVolume{VolumeLine::Synthesizer};
 
 private:
     bool HandOver(MusicEvent event, int value, const char* file);

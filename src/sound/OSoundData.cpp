@@ -2,6 +2,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Files.h"
+#include "sound/Volume.h"
 
 #include <algorithm>
 #include <cstring>
@@ -83,5 +84,5 @@ std::uint32_t OSoundData::GetDataSize() const {
 
 int OSoundData::VolumeToCentibels(int volume) {
     // Floating point, truncated toward zero: 32768 gives -1499, not -1500.
-    return static_cast<int>((volume * (1.0 / 65535)) * 3000 - 3000);
+    return static_cast<int>((volume * (1.0 / kMaxVolume)) * 3000 - 3000);
 }
