@@ -8,7 +8,6 @@
 #include "game/SpriteSets.h"
 #include "platform/Keys.h"
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -33,16 +32,8 @@ constexpr int kScrollStep = 15;
 constexpr int kOkButtonLift = 30;
 constexpr double kOkButtonDepth = -10.0;
 
-TextStyle DocumentStyle() {
-    TextStyle style{};
-    style.textColor = 0x00FF00;
-    style.backColor = 0x001400;
-    style.flags = 0;
-    style.charset = 1;
-    style.sizePt = 14;
-    std::snprintf(style.face, sizeof style.face, "%s", "Times new roman");
-    return style;
-}
+// Green on a dark green ground.
+constexpr TextStyle kDocumentStyle = {0x00FF00, 0x001400, 0, 1, 14, "Times new roman"};
 
 // The track picture stretched to the height of the scroll bar; empty when
 // the template has no frame to stretch.
@@ -61,12 +52,12 @@ AManualWnd::AManualWnd(OWindow* window, int x, int y, int width, int height, OCl
     : AFramedWnd(window, x, y, width, height, caption, new OClipButton, nullptr) {
     // The view keeps a copy of the track.
     const std::unique_ptr<OClip> track = ScaledTrack();
-    const TextStyle style = DocumentStyle();
     textView = std::make_unique<AFileView>(
         this, kViewX, kViewY, kViewDepth, width - kViewWidthLess, ButtonClip(kUpButtonClip),
         ButtonClip(kDownButtonClip), ButtonClip(kThumbClip), track.get(), nullptr,
-        g_gameFiles.helpFile, g_gameFiles.helpKey, &style, static_cast<int>(TextAlign::Justify),
-        true, kShadowColour, kViewMargin, kViewMargin, kViewMargin, kViewMargin);
+        g_gameFiles.helpFile, g_gameFiles.helpKey, &kDocumentStyle,
+        static_cast<int>(TextAlign::Justify), true, kShadowColour, kViewMargin, kViewMargin,
+        kViewMargin, kViewMargin);
     textView->step = kScrollStep;
     textView->pixelMode = true;
 }
