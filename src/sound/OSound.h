@@ -2,6 +2,7 @@
 
 #include "sound/OSoundData.h"
 #include "sound/OVolumeOut.h"
+#include "sound/Volume.h"
 
 #include <cstdint>
 #include <map>
@@ -15,11 +16,12 @@ namespace platform {
 class Audio;
 }
 
-enum SoundEffect { Click = 0, Cascade = 1 };
+// The effects the game loads; the number is the id they are loaded under.
+enum class SoundEffect { Click = 0, Cascade = 1 };
 
 // MemoryPlayback plays a whole file at a time, one sound at a time; DirectSound gives every
 // effect a voice of its own.
-enum SoundMode { MemoryPlayback = 0, DirectSound = 1 };
+enum class SoundMode { MemoryPlayback = 0, DirectSound = 1 };
 
 // The game's short sound effects, loaded once under an id from "wav/i<id>.wav" and played on
 // demand. Every call comes from the window's thread and none waits for a sound to end.
@@ -31,9 +33,6 @@ public:
         std::unique_ptr<OSoundData> buffer;
     };
 
-    // What a volume outside 0 … 65535 (a damaged or unavailable stored value) becomes.
-    static constexpr int kDefaultVolume = 0x8000;
-
     OSound();
     ~OSound();
     OSound(const OSound&) = delete;
@@ -43,7 +42,9 @@ public:
     // same as its callers know it.
     bool SetMode(OWindow* window, SoundMode mode);
     bool Load(int id, const char* path);
+    bool Load(SoundEffect effect, const char* path);
     void Play(int id, bool restart);
+    void Play(SoundEffect effect, bool restart);
     // -1 unloads every effect.
     void Unload(int id);
     void ReleaseDirectSound();
@@ -53,7 +54,7 @@ public:
 
     // Effects play only while set; the game screen and the options dialog write it.
     bool enabled = true;
-    OVolumeOut waveVolume{WaveOut};
+    OVolumeOut waveVolume{VolumeLine::WaveOut};
 
 private:
     void PlayFromMemory(const WavInfoStruct& effect, bool restart);
@@ -65,7 +66,7 @@ private:
     platform::Audio* device = nullptr;
     int savedWaveVolume;
     int volume = kDefaultVolume;
-    SoundMode mode = MemoryPlayback;
+    SoundMode mode = SoundMode::MemoryPlayback;
     std::map<int, WavInfoStruct> effects;
 };
 

@@ -1,5 +1,7 @@
 #include "store/EncryptedTextFile.h"
 
+#include "support/OversizedFiles.h"
+
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -147,6 +149,18 @@ TEST_F(EncryptedFile, ShortFileWithZeroCheckValueIsTheEmptyText) {
     }
 }
 
+TEST_F(EncryptedFile, FileOverTheCapIsRefusedWithoutBeingRead) {
+    const auto reads = test_support::ReadOversizedFiles(kMaxTextFileBytes, [](const char* path) {
+        std::string text;
+        return LoadEncryptedFile(path, text, kKey, 8);
+    });
+    for (const auto& read : reads) {
+        ASSERT_TRUE(read.outcome.finished) << read.file;
+        EXPECT_FALSE(read.outcome.result) << read.file;
+        EXPECT_TRUE(test_support::TookLittleMemory(read)) << read.file << ": " << read.extraBytes;
+    }
+}
+
 TEST_F(EncryptedFile, WrongOrShortKeyIsRefused) {
     const std::string path = Path("key.dat");
     ASSERT_TRUE(SaveEncryptedFile(path.c_str(), "secret", kKey, 8));
@@ -185,6 +199,40 @@ TEST_F(EncryptedFile, FailedWriteLeavesThePreviousFile) {
     EXPECT_TRUE(Loads(path, &loaded));
     EXPECT_EQ(loaded, "previous");
     EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+// A save killed in the middle (here by the file size limit's signal) leaves
+// its temporary file; the next start removes it and finds the previous file.
+TEST_F(EncryptedFile, TemporaryOfAKilledSaveIsRemovedAtTheNextStart) {
+    const std::string path = Path("player.dat");
+    ASSERT_TRUE(SaveEncryptedFile(path.c_str(), "previous", kKey, 8));
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        const rlimit limit{1024, 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        SaveEncryptedFile(path.c_str(), std::string(65536, 'x'), kKey, 8);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the save was to be killed";
+    ASSERT_TRUE(fs::exists(path + ".tmp"));
+
+    EXPECT_TRUE(RemoveStaleSaveTemp(path.c_str()));
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    std::string loaded;
+    EXPECT_TRUE(Loads(path, &loaded));
+    EXPECT_EQ(loaded, "previous");
+    EXPECT_TRUE(RemoveStaleSaveTemp(path.c_str())) << "nothing to remove is no failure";
+    EXPECT_TRUE(RemoveStaleSaveTemp(Path("never_saved.dat").c_str()));
+
+    fs::create_directory(path + ".tmp");
+    EXPECT_FALSE(RemoveStaleSaveTemp(path.c_str())) << "a folder is not a save's leftover";
+    EXPECT_FALSE(RemoveStaleSaveTemp(nullptr));
 }
 
 TEST_F(EncryptedFile, UnwritableTargetsFailCleanly) {
