@@ -13,6 +13,7 @@
 #include "game/SpriteSets.h"
 #include "sound/OMusic.h"
 #include "sound/OSound.h"
+#include "sound/Volume.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kMaxVolume = 65535;
 constexpr int kTopSegment = 4;
 constexpr int kFullLevel = 5;
 
@@ -96,11 +96,11 @@ void FollowMusicSwitch() {
 }
 
 int SoundVolume() {
-    return g_sound ? g_sound->GetVolume() : OSound::kDefaultVolume;
+    return g_sound ? g_sound->GetVolume() : kDefaultVolume;
 }
 
 int MusicVolume() {
-    return g_music ? g_music->synthVolume.GetVolume() : OSound::kDefaultVolume;
+    return g_music ? g_music->synthVolume.GetVolume() : kDefaultVolume;
 }
 
 bool CoversPoint(const OClip& clip, int x, int y) {
@@ -110,8 +110,7 @@ bool CoversPoint(const OClip& clip, int x, int y) {
 } // namespace
 
 int VolumeLevel(int volume) {
-    if (volume < 0 || volume > kMaxVolume)
-        volume = OSound::kDefaultVolume;
+    volume = VolumeOrDefault(volume);
     if (volume == kMaxVolume)
         return kFullLevel;
     if (volume == 0)

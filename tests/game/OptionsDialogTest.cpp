@@ -33,6 +33,9 @@ namespace vk = platform::vk;
 using Skins = std::array<int, 9>;
 
 constexpr auto kWorkerDeadline = std::chrono::seconds(30);
+// The backend numbers the effects' voices in the order they load.
+constexpr int kClickVoice = 0;
+constexpr int kCascadeVoice = 1;
 
 int LitSegments(const AProgressBar& bar) {
     return static_cast<int>(std::count_if(bar.segments.begin(), bar.segments.end(),
@@ -80,9 +83,7 @@ protected:
         app.RightUp(x, y);
     }
 
-    int Clicks() const {
-        return static_cast<int>(app.audio().voiceStarts(SoundEffect::Click).size());
-    }
+    int Clicks() const { return static_cast<int>(app.audio().voiceStarts(kClickVoice).size()); }
 
     std::vector<std::string> SequencerLog() const { return app.sequencer().log(); }
 
@@ -199,12 +200,12 @@ TEST_F(OptionsDialog, VolumeClicksAreHeardAtOnce) {
     EXPECT_EQ(g_sound->GetVolume(), 0);
     EXPECT_EQ(dialog().soundBar->level, 0);
     EXPECT_EQ(LitSegments(*dialog().soundBar), 1);
-    for (int voice : {SoundEffect::Click, SoundEffect::Cascade})
+    for (int voice : {kClickVoice, kCascadeVoice})
         EXPECT_EQ(app.audio().voiceCentibels(voice), OSoundData::VolumeToCentibels(0));
 
     Click(*dialog().soundBar->segments[2]);
     EXPECT_EQ(g_sound->GetVolume(), 32767);
-    for (int voice : {SoundEffect::Click, SoundEffect::Cascade})
+    for (int voice : {kClickVoice, kCascadeVoice})
         EXPECT_EQ(app.audio().voiceCentibels(voice), OSoundData::VolumeToCentibels(32767));
 
     for (int segment : {4, 1}) {
