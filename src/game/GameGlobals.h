@@ -8,6 +8,8 @@ class AFramedWnd;
 class AGameOverWnd;
 class ATop10Wnd;
 class AIntroWnd;
+class AManualWnd;
+class AOptionsWnd;
 class AClearTop10Wnd;
 class AExitWnd;
 class ARestartWnd;
@@ -18,12 +20,9 @@ class OEngine;
 // OMainWindow::OnDestroy (or DeleteScreenSet after a failed start).
 extern BattleField* g_battleField;
 extern AIntroWnd* g_introWnd;
-// Help and options are dialogs of later work: their slots stay null until
-// they exist, and the show functions do nothing for a null slot. They hold
-// their dialog through its frame.
-extern AFramedWnd* g_manualWnd;
+extern AManualWnd* g_manualWnd;
 extern AGameOverWnd* g_gameOverWnd;
-extern AFramedWnd* g_optionsWnd;
+extern AOptionsWnd* g_optionsWnd;
 extern ATop10Wnd* g_top10Wnd;
 extern ARestartWnd* g_restartWnd;
 extern AClearTop10Wnd* g_clearTop10Wnd;

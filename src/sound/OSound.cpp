@@ -56,10 +56,6 @@ bool OSound::Load(int id, const char* path) {
     return true;
 }
 
-bool OSound::Load(SoundEffect effect, const char* path) {
-    return Load(static_cast<int>(effect), path);
-}
-
 void OSound::Play(int id, bool restart) {
     const auto found = effects.find(id);
     if (found == effects.end() || !enabled)
@@ -71,10 +67,6 @@ void OSound::Play(int id, bool restart) {
         return;
     }
     PlayFromMemory(effect, restart);
-}
-
-void OSound::Play(SoundEffect effect, bool restart) {
-    Play(static_cast<int>(effect), restart);
 }
 
 void OSound::Unload(int id) {
@@ -123,6 +115,6 @@ void OSound::PlayFromMemory(const WavInfoStruct& effect, bool restart) {
 
 void LoadSounds(OSound& sound, OWindow* window) {
     sound.SetMode(window, SoundMode::DirectSound);
-    for (SoundEffect effect : {SoundEffect::Click, SoundEffect::Cascade})
-        sound.Load(effect, effectPath(static_cast<int>(effect)).c_str());
+    for (int id : {SoundEffect::Click, SoundEffect::Cascade})
+        sound.Load(id, effectPath(id).c_str());
 }

@@ -16,8 +16,14 @@ namespace platform {
 class Audio;
 }
 
-// The effects the game loads; the number is the id they are loaded under.
-enum class SoundEffect { Click = 0, Cascade = 1 };
+// The ids the game loads its effects under. Scoped names that are still the
+// plain int ids OSound takes.
+namespace SoundEffect {
+enum : int {
+    Click = 0,
+    Cascade = 1,
+};
+} // namespace SoundEffect
 
 // MemoryPlayback plays a whole file at a time, one sound at a time; DirectSound gives every
 // effect a voice of its own.
@@ -42,9 +48,7 @@ public:
     // same as its callers know it.
     bool SetMode(OWindow* window, SoundMode mode);
     bool Load(int id, const char* path);
-    bool Load(SoundEffect effect, const char* path);
     void Play(int id, bool restart);
-    void Play(SoundEffect effect, bool restart);
     // -1 unloads every effect.
     void Unload(int id);
     void ReleaseDirectSound();

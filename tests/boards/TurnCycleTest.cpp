@@ -171,7 +171,7 @@ TEST_F(TurnCycle, CascadeMatchAfterARefillScoresOneLevelHigherAndSounds) {
     EXPECT_EQ(board.score, 3 * 24);
     EXPECT_EQ(board.cycleCount, 1);
     EXPECT_EQ(test_support::ProcessSoundBackend().memoryPlays().size(), playsBefore + 1);
-    g_sound->Unload(static_cast<int>(SoundEffect::Cascade));
+    g_sound->Unload(SoundEffect::Cascade);
 }
 
 TEST_F(TurnCycle, HintedTurnScoresNothing) {

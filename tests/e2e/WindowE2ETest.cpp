@@ -6,6 +6,7 @@
 #include "framework/OWindow.h"
 #include "platform/Keys.h"
 #include "platform/sdl/DesktopPlatform.h"
+#include "support/RecordingWindow.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -14,7 +15,9 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -28,17 +31,14 @@ constexpr int Alt = platform::ModAlt;
 
 // The lines the driven window logs for a key going down or up and for a
 // character typed.
-std::string logLine(const char* handler, int value, int modifiers) {
-    return std::string(handler) + ' ' + std::to_string(value) + ' ' + std::to_string(modifiers);
-}
 std::string Down(int key, int modifiers = 0) {
-    return logLine("KeyDown", key, modifiers);
+    return test_support::CallLine("KeyDown", key, modifiers);
 }
 std::string Up(int key, int modifiers = 0) {
-    return logLine("KeyUp", key, modifiers);
+    return test_support::CallLine("KeyUp", key, modifiers);
 }
 std::string Typed(int character, int modifiers = 0) {
-    return logLine("Char", character, modifiers);
+    return test_support::CallLine("Char", character, modifiers);
 }
 
 std::uint32_t patternAt(int x, int y) {
@@ -156,10 +156,9 @@ private:
     void OnChar(int ch, int modifiers) override { record("Char", ch, modifiers); }
 
     void record(const char* name, int a, int b) {
-        std::ostringstream line;
-        line << name << ' ' << a << ' ' << b;
+        std::string line = test_support::CallLine(name, a, b);
         std::lock_guard<std::mutex> lock(mutex_);
-        calls_.push_back(line.str());
+        calls_.push_back(std::move(line));
     }
 
     OBitmap picture_{800, 600, nullptr};

@@ -174,24 +174,34 @@ TEST_F(EncryptedFile, WrongOrShortKeyIsRefused) {
     EXPECT_FALSE(fs::exists(other));
 }
 
-// The disk filling up mid-save: the write fails once the file passes the
-// size limit, which holds even for root, unlike a read-only folder. The save
-// runs in a child process so the limit stays there.
-TEST_F(EncryptedFile, FailedWriteLeavesThePreviousFile) {
-    const std::string path = Path("player.dat");
-    ASSERT_TRUE(SaveEncryptedFile(path.c_str(), "previous", kKey, 8));
-
+// Saves 64 KiB of text over path in a child process whose files may not grow
+// past 1 KiB, which holds even for root, unlike a read-only folder. The limit
+// raises a signal that ends the process mid-write, like a kill; ignored, the
+// write fails instead, like a full disk. Returns the child's wait status.
+int SaveOverTheSizeLimit(const std::string& path, bool killed) {
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
+        if (!killed)
+            std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
         const rlimit limit{1024, 1024};
         setrlimit(RLIMIT_FSIZE, &limit);
         const bool saved = SaveEncryptedFile(path.c_str(), std::string(65536, 'x'), kKey, 8);
         _exit(saved ? 11 : 10);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    int status = -1;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return -1;
+    return status;
+}
+
+// The disk filling up mid-save.
+TEST_F(EncryptedFile, FailedWriteLeavesThePreviousFile) {
+    const std::string path = Path("player.dat");
+    ASSERT_TRUE(SaveEncryptedFile(path.c_str(), "previous", kKey, 8));
+
+    const int status = SaveOverTheSizeLimit(path, false);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 10) << "the save must report the failed write";
 
@@ -201,25 +211,13 @@ TEST_F(EncryptedFile, FailedWriteLeavesThePreviousFile) {
     EXPECT_FALSE(fs::exists(path + ".tmp"));
 }
 
-// A save killed in the middle (here by the file size limit's signal) leaves
-// its temporary file; the next start removes it and finds the previous file.
+// A save killed in the middle leaves its temporary file; the next start
+// removes it and finds the previous file.
 TEST_F(EncryptedFile, TemporaryOfAKilledSaveIsRemovedAtTheNextStart) {
     const std::string path = Path("player.dat");
     ASSERT_TRUE(SaveEncryptedFile(path.c_str(), "previous", kKey, 8));
 
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const rlimit noCore{0, 0};
-        setrlimit(RLIMIT_CORE, &noCore);
-        const rlimit limit{1024, 1024};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        SaveEncryptedFile(path.c_str(), std::string(65536, 'x'), kKey, 8);
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the save was to be killed";
+    ASSERT_TRUE(WIFSIGNALED(SaveOverTheSizeLimit(path, true))) << "the save was to be killed";
     ASSERT_TRUE(fs::exists(path + ".tmp"));
 
     EXPECT_TRUE(RemoveStaleSaveTemp(path.c_str()));
