@@ -185,8 +185,9 @@ TEST(Archives, PicturesHoldTheirChosenFrame) {
         const auto picture = LoadClip(path);
         EXPECT_TRUE(picture->states.empty());
         EXPECT_EQ(static_cast<int>(picture->frames.size()), c.frames);
-        if (c.stops)
+        if (c.stops) {
             EXPECT_EQ(CountActions(*picture, 1), c.frames);
+        }
         const Size s = Largest(*picture);
         EXPECT_LE(s.width, c.maxWidth);
         EXPECT_LE(s.height, c.maxHeight);

@@ -1,7 +1,7 @@
-// The real shell. Message boxes are SDL's; where there is no display to show
-// one on (no DISPLAY or WAYLAND_DISPLAY, or SDL's dummy or offscreen video
-// driver asked for), the message goes to stderr instead, so a headless run
-// reports its fatal errors too. Links go to SDL_OpenURL, which hands the
+// The real shell. Every message box's text also goes to stderr, so a failure
+// is never silent where no one sees the box; the box itself is SDL's, shown
+// only where there is a display to show it on (DISPLAY or WAYLAND_DISPLAY set,
+// and not SDL's dummy or offscreen video driver). Links go to SDL_OpenURL, which hands the
 // target to the desktop's opener as one argument and never through a shell.
 
 #include "platform/sdl/SdlShell.h"
@@ -27,12 +27,11 @@ bool displayAvailable() {
 class SdlShell final : public Shell {
 public:
     int messageBox(const std::string& caption, const std::string& text) override {
-        if (!displayAvailable() || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(),
-                                                            text.c_str(), nullptr) != 0) {
-            std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ",
-                         text.c_str());
-            std::fflush(stderr);
-        }
+        std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ",
+                     text.c_str());
+        std::fflush(stderr);
+        if (displayAvailable())
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
         return 1;
     }
 

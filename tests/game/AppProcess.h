@@ -1,0 +1,95 @@
+#pragma once
+
+// The real program as a child process: started in a folder, its standard
+// error stream kept in a file there, watched without fixed waits, and killed
+// if it is still running when the object goes.
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace gametest {
+
+class AppProcess {
+public:
+    // What the program finds for a screen: the caller's (DISPLAY as it is),
+    // SDL's dummy video driver, or no display at all.
+    enum class Screen { Inherited, Dummy, None };
+
+    AppProcess(const std::filesystem::path& folder, Screen screen)
+        : errorsFile_(folder / "stderr.txt") {
+        pid_ = fork();
+        if (pid_ == 0)
+            Exec(folder, screen);
+    }
+
+    ~AppProcess() {
+        if (!ended_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    AppProcess(const AppProcess&) = delete;
+    AppProcess& operator=(const AppProcess&) = delete;
+
+    // True once the program has ended.
+    bool Ended() {
+        int status = 0;
+        if (!ended_ && waitpid(pid_, &status, WNOHANG) == pid_) {
+            ended_ = true;
+            exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        return ended_;
+    }
+
+    // Polls until the program ends or the deadline passes.
+    bool WaitForEnd(std::chrono::seconds deadline = std::chrono::seconds(120)) {
+        const auto until = std::chrono::steady_clock::now() + deadline;
+        while (!Ended() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return Ended();
+    }
+
+    // The exit code once ended; -1 for a program that did not exit normally.
+    int ExitCode() const { return exitCode_; }
+
+    // What the program has written to its standard error stream so far.
+    std::string Errors() const {
+        std::ifstream in(errorsFile_);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+private:
+    [[noreturn]] void Exec(const std::filesystem::path& folder, Screen screen) {
+        if (chdir(folder.c_str()) != 0)
+            _exit(120);
+        const int errors = open(errorsFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(errors, STDERR_FILENO);
+        if (screen != Screen::Inherited) {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            unsetenv("SDL_VIDEODRIVER");
+        }
+        if (screen == Screen::Dummy)
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        execl(LUMAVALE_PROGRAM, LUMAVALE_PROGRAM, static_cast<char*>(nullptr));
+        _exit(121);
+    }
+
+    std::filesystem::path errorsFile_;
+    pid_t pid_ = -1;
+    bool ended_ = false;
+    int exitCode_ = -1;
+};
+
+} // namespace gametest

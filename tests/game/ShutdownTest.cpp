@@ -1,0 +1,117 @@
+// The window's destroy step: the running game and the options are written to
+// the player-data file on every shutdown, and everything built is let go.
+
+#include "AppHarness.h"
+#include "boards/CGenericGrid.h"
+#include "framework/ScreenHolder.h"
+#include "game/BattleField.h"
+#include "game/GameGlobals.h"
+#include "game/SpriteSets.h"
+#include "platform/Keys.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using gametest::AppHarness;
+using gametest::ReadPlayerData;
+
+// The saved game as the board would write it now.
+OConfig SavedNow(BattleField& game) {
+    OConfig saved;
+    game.SaveGameTo(&saved);
+    return saved;
+}
+
+OConfig SavedGameInFile() {
+    OConfig data;
+    EXPECT_TRUE(ReadPlayerData(data));
+    OConfig saved;
+    saved.LoadFromString(data.GetString("savedgame", "missing"));
+    return saved;
+}
+
+class Shutdown : public testing::TestWithParam<bool> {};
+
+TEST_P(Shutdown, StoresTheRunningGameWithAutosaveOnOrOff) {
+    const bool autosave = GetParam();
+    AppHarness app;
+    ASSERT_TRUE(app.StartGame());
+    app.Tick();
+    ASSERT_NE(app.game().board, nullptr);
+    app.game().autosave = autosave;
+    const OConfig expected = SavedNow(app.game());
+    ASSERT_FALSE(expected.values.empty());
+    EXPECT_EQ(app.Shutdown(), 0);
+
+    const OConfig saved = SavedGameInFile();
+    EXPECT_EQ(saved.values, expected.values);
+    EXPECT_EQ(saved.values.at("gamelevel"), "1");
+    OConfig data;
+    ASSERT_TRUE(ReadPlayerData(data));
+    EXPECT_EQ(data.GetInt("Game.Options.Autosave", -1), autosave ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Autosave, Shutdown, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "On" : "Off");
+                         });
+
+TEST(ShutdownWithoutABoard, WritesAnEmptyRecord) {
+    AppHarness app;
+    ASSERT_TRUE(app.Start());
+    ASSERT_EQ(app.game().board, nullptr);
+    EXPECT_EQ(app.Shutdown(), 0);
+    OConfig data;
+    ASSERT_TRUE(ReadPlayerData(data));
+    EXPECT_EQ(data.GetString("savedgame", "missing"), "");
+    EXPECT_FALSE(data.failed);
+}
+
+TEST(ShutdownLetsGo, OfEveryScreenSpriteSetAndTheScreenStack) {
+    AppHarness app;
+    ASSERT_TRUE(app.StartGame());
+    app.Tick();
+    app.Shutdown();
+    EXPECT_EQ(g_battleField, nullptr);
+    EXPECT_EQ(g_introWnd, nullptr);
+    EXPECT_EQ(g_restartWnd, nullptr);
+    EXPECT_EQ(g_clearTop10Wnd, nullptr);
+    EXPECT_EQ(g_exitWnd, nullptr);
+    EXPECT_TRUE(g_buttonClips.empty());
+    EXPECT_TRUE(g_pictureClips.empty());
+    EXPECT_TRUE(g_panelClips.empty());
+    EXPECT_FALSE(g_buttonClipsLoaded);
+    EXPECT_FALSE(g_pictureClipsLoaded);
+    EXPECT_EQ(g_screenHolder.current, nullptr);
+    EXPECT_EQ(g_screenHolder.capture, nullptr);
+}
+
+TEST(ShutdownAndStartAgain, WithAutosaveOnTheGameContinues) {
+    std::string playerData;
+    OConfig expected;
+    int score = 0;
+    {
+        AppHarness first;
+        ASSERT_TRUE(first.StartGame());
+        first.Tick();
+        first.game().autosave = true;
+        first.game().board->SetScore(345);
+        first.Tick();
+        score = first.game().score;
+        ASSERT_EQ(score, 345);
+        expected = SavedNow(first.game());
+        first.Shutdown();
+        playerData = first.dir().Read("lumavale.dat");
+    }
+    AppHarness second;
+    second.dir().Write("lumavale.dat", playerData);
+    ASSERT_TRUE(second.StartGame());
+    EXPECT_FALSE(g_newGameNeeded);
+    second.Tick();
+    ASSERT_NE(second.game().board, nullptr);
+    EXPECT_EQ(second.game().score, score);
+    EXPECT_EQ(SavedNow(second.game()).values, expected.values);
+}
+
+} // namespace
