@@ -79,8 +79,12 @@ OClip* AGameWnd::AddPausePicture(const layout::PausePicture& place) {
 
 void AGameWnd::Resume(bool restoreSnapshot) {
     paused = false;
-    if (restoreSnapshot)
+    if (restoreSnapshot) {
         RestoreSnapshot();
+        // The display already shows the game's score; the tick must not roll
+        // towards it from the demo's.
+        g_lastShownScore = score;
+    }
     RemovePausePictures();
     DrawAll();
     ApplySkins();
