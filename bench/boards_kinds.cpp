@@ -8,22 +8,8 @@
 // screen, and reports turns and ticks per second.
 
 #include "../tests/boards/SelfPlayingHarness.h"
-#include "platform/headless/HeadlessAudio.h"
-#include "sound/OSound.h"
 
 #include <benchmark/benchmark.h>
-
-namespace {
-
-// Installed before the sound object below is built: the cascades play silently.
-const bool g_silentAudio =
-    (platform::installAudio(std::make_unique<platform::HeadlessAudio>()), true);
-
-OSound sound;
-
-} // namespace
-
-OSound* g_sound = &sound;
 
 namespace {
 

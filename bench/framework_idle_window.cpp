@@ -1,23 +1,40 @@
-// What the real window costs while the game sits idle: the frame loop at a
-// 30 ms tick for 10 s, measured as the process's CPU time (all its threads,
-// from getrusage) over the wall time, in percent of one core. Needs an X
-// display; run it as
+// What the real window costs while the game shows its usual kinds of
+// motion, measured as the process's CPU time (all its threads, SDL's and the
+// GL rasteriser's included, from getrusage) over the wall time, in percent
+// of one core: 5 s at a 30 ms tick after a 1 s warm-up. Each case runs on
+// both ways of presenting (LUMAVALE_PRESENT=software: the window surface;
+// =renderer: the renderer), in a window and in full screen. Needs an X
+// display of 1280 x 1024 for full screen; the machine is shared, so take
+// medians of several repetitions (one command line):
 //   xvfb-run -s "-screen 0 1280x1024x24" build/bench/bench_framework_idle_window
-// The second case also presents a 40 × 40 rectangle on every tick, as a game
-// screen with one small animation does.
+//       --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+//
+// Cases, on an 11 x 11 board of 44-pixel pieces over a background:
+//   idle:   nothing moves;
+//   spin:   one 44 x 44 piece shows a new picture every tick (a hover spin);
+//   flight: every piece of the board flies, with its shadow (a cascade);
+//   whole:  the 800 x 600 screen is redrawn whole every tick.
 
-#include "framework/OBitmap.h"
+#include "FlyingBoard.h"
+#include "framework/OEngine.h"
 #include "framework/OWindow.h"
 #include "platform/Clock.h"
+#include "platform/sdl/DesktopPlatform.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <sys/resource.h>
 
 namespace {
 
-constexpr int MeasuredMs = 10000;
+constexpr int WarmUpMs = 1000;
+constexpr int MeasuredMs = 5000;
+constexpr int Piece = 44;
+constexpr bench::BoardLayout Layout{80, 58, Piece, Piece};
+
+enum class Motion { Idle, Spin, Flight, Whole };
 
 double cpuSeconds() {
     rusage usage{};
@@ -26,68 +43,115 @@ double cpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-class IdleWindow : public OWindow {
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A spinning piece: a new picture on every tick.
+OClip* makeSpinner() {
+    auto* spinner = new OClip();
+    for (int frame = 0; frame < 12; ++frame)
+        spinner->AddFrame(bench::MakeImage(Piece, Piece, 0x406080 + 0x0F0A05 * frame, 0xFF00FF));
+    spinner->frameDelay = 30;
+    spinner->x = Layout.left + 5 * Layout.cell;
+    spinner->y = Layout.top + 5 * Layout.cell;
+    return spinner;
+}
+
+class MotionWindow : public OWindow {
 public:
-    explicit IdleWindow(bool animate) : animate_(animate) {
+    explicit MotionWindow(Motion motion)
+        : board_(screen_, Layout,
+                 motion == Motion::Flight ? bench::BoardSide * bench::BoardSide : 0) {
         backgroundColor = 0;
         noCaption = true;
         noResizeFrame = true;
         SetFramePeriod(30);
-        picture_.fillColor = 0x336699;
-        picture_.Fill(nullptr);
+        screen_.drawMode = motion == Motion::Whole ? DrawMode::Full : DrawMode::Dirty;
+        if (motion == Motion::Spin) {
+            screen_.AddClip(makeSpinner());
+            screen_.SortClipsByDepth();
+        }
+        screen_.ShowModal(nullptr);
     }
+
+    double cpuPercent() const { return 100.0 * cpu_ / wall_; }
 
 private:
     bool OnCreate() override { return true; }
-    void OnPaint() override { BlitBitmap(&picture_, 0, 0, nullptr); }
-    void OnTick(int) override {
-        if (start_ == 0) {
-            start_ = platform::clock().milliseconds();
+    void OnPaint() override { screen_.DrawAll(); }
+    void OnTick(int elapsedMs) override {
+        board_.Launch();
+        screen_.Tick(elapsedMs);
+        const std::uint32_t now = platform::clock().milliseconds();
+        if (ticks_++ == 0) {
+            start_ = now;
         }
-        if (animate_) {
-            ++step_;
-            const Rect square{step_ % 700, 100, step_ % 700 + 40, 140};
-            BlitBitmap(&picture_, 0, 0, &square);
+        const std::uint32_t since = now - start_;
+        if (since >= WarmUpMs && !measuring_) {
+            measuring_ = true;
+            cpu_ = -cpuSeconds();
+            wall_ = -wallSeconds();
         }
-        if (platform::clock().milliseconds() - start_ >= MeasuredMs) {
+        if (since >= WarmUpMs + MeasuredMs) {
+            cpu_ += cpuSeconds();
+            wall_ += wallSeconds();
             closeConfirmed = true;
             Close();
         }
     }
 
-    bool animate_;
-    OBitmap picture_{800, 600, nullptr};
+    OEngine screen_{this, 0, 0, 800, 600};
+    bench::FlyingBoard board_;
+    int ticks_ = 0;
     std::uint32_t start_ = 0;
-    int step_ = 0;
+    bool measuring_ = false;
+    double cpu_ = 0;
+    double wall_ = 0;
 };
 
-void IdleWindowCpu(benchmark::State& state) {
+void MotionCpu(benchmark::State& state, Motion motion, const char* path, bool fullScreen) {
     if (std::getenv("DISPLAY") == nullptr) {
         state.SkipWithError("needs an X display (run under xvfb-run)");
         return;
     }
+    setenv("LUMAVALE_PRESENT", path, 1);
+    platform::installDesktopPlatform();
     for (auto _ : state) {
-        IdleWindow window(state.range(0) != 0);
+        MotionWindow window(motion);
         if (!window.Create("Lumavale", "OMainWindow", 800, 600, OWindow::ShowNormal)) {
             state.SkipWithError("no window");
             return;
         }
         window.ShowAndUpdate();
-        const double cpuBefore = cpuSeconds();
-        const auto wallBefore = std::chrono::steady_clock::now();
+        if (fullScreen && !window.EnterFullScreen()) {
+            state.SkipWithError("no full screen");
+            return;
+        }
         window.Run();
-        const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallBefore;
-        state.counters["cpu_percent_of_one_core"] =
-            100.0 * (cpuSeconds() - cpuBefore) / wall.count();
+        state.counters["cpu_percent_of_one_core"] = window.cpuPercent();
     }
 }
 
-} // namespace
+const bool registered = [] {
+    const std::pair<Motion, const char*> motions[] = {{Motion::Idle, "idle"},
+                                                      {Motion::Spin, "spin"},
+                                                      {Motion::Flight, "flight"},
+                                                      {Motion::Whole, "whole"}};
+    for (const bool fullScreen : {false, true}) {
+        for (const auto& [motion, name] : motions) {
+            for (const char* path : {"renderer", "software"}) {
+                const std::string title =
+                    std::string(fullScreen ? "fullscreen/" : "window/") + name + "/" + path;
+                benchmark::RegisterBenchmark(title.c_str(), MotionCpu, motion, path, fullScreen)
+                    ->Iterations(1)
+                    ->Unit(benchmark::kSecond)
+                    ->UseRealTime();
+            }
+        }
+    }
+    return true;
+}();
 
-BENCHMARK(IdleWindowCpu)
-    ->ArgName("animated")
-    ->Arg(0)
-    ->Arg(1)
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
+} // namespace

@@ -2,16 +2,17 @@
 // output is thrown away): loading one, replaying a voice that still plays (the common
 // case in a cascade), starting a voice, and the memory path, which converts the samples
 // on every play.
+#include "platform/sdl/SdlAudio.h"
 #include "sound/OSound.h"
+#include "support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -43,28 +44,22 @@ std::vector<std::uint8_t> CascadeWav() {
     return out;
 }
 
-// Writes the effect into a scratch folder once, with the dummy driver chosen before SDL
-// starts.
+// Writes the effect into a folder of its own once and installs the real audio backend,
+// with the dummy driver chosen before SDL starts.
 class Scratch {
 public:
-    Scratch() {
+    Scratch() : path_((folder_.path() / "i1.wav").string()) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        std::string pattern = std::filesystem::temp_directory_path() / "lumavale-bench-XXXXXX";
-        folder_ = mkdtemp(pattern.data());
-        path_ = (folder_ / "i1.wav").string();
+        platform::installAudio(std::make_shared<platform::SdlAudio>());
         const auto bytes = CascadeWav();
         std::ofstream(path_, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
     }
-    ~Scratch() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
     const char* path() const { return path_.c_str(); }
 
 private:
-    std::filesystem::path folder_;
+    test_support::TempFolder folder_;
     std::string path_;
 };
 

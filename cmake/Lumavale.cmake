@@ -21,7 +21,8 @@ endfunction()
 
 # lumavale_tests(<area> [LIBS <lib>...] [PROPERTIES <ctest property>...])
 # One GoogleTest program from the .cpp files of tests/<area>/, run from its
-# own working folder so tests that write files never meet each other.
+# own working folder so tests that write files never meet each other. The
+# shared test support (tests/support/) comes after LIBS.
 function(lumavale_tests area)
   cmake_parse_arguments(ARG "" "" "LIBS;PROPERTIES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${area}/*.cpp)
@@ -30,7 +31,8 @@ function(lumavale_tests area)
   endif()
   add_executable(test_${area} ${sources})
   target_include_directories(test_${area} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(test_${area} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(test_${area} PRIVATE ${ARG_LIBS} lumavale_test_support
+    GTest::gtest GTest::gmock GTest::gtest_main)
   set(workdir ${CMAKE_CURRENT_BINARY_DIR}/work)
   file(MAKE_DIRECTORY ${workdir})
   include(GoogleTest)

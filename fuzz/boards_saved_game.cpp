@@ -5,8 +5,6 @@
 // outside its cells or its pictures.
 
 #include "../tests/boards/BoardHarness.h"
-#include "platform/headless/HeadlessAudio.h"
-#include "sound/OSound.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,17 +12,9 @@
 
 namespace {
 
-// Installed before the sound object below is built.
-const bool g_silentAudio =
-    (platform::installAudio(std::make_unique<platform::HeadlessAudio>()), true);
-
 constexpr int kTicks = 300;
 
-OSound sound;
-
 } // namespace
-
-OSound* g_sound = &sound;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     OConfig saved;

@@ -31,6 +31,15 @@ constexpr int kJpegHeadSize = 8;
 constexpr int kFrameRecordSize = 28;
 constexpr int kMaxImages = 1000;
 
+// The pixels the reader may set aside for one archive, its strip and the
+// pictures with memory of their own together: at most kPixelsPerFileByte for
+// every byte of the file, and never more than kMaxPixels. Raw pixels take
+// three bytes of the file each, and a baseline JPEG at least two bits for
+// every 8x8 block of every colour component, so no such picture reaches 256
+// pixels a byte (the game's own hold fewer than ten).
+constexpr std::int64_t kPixelsPerFileByte = 256;
+constexpr std::int64_t kMaxPixels = std::int64_t{1} << 24;
+
 // Image types the reader tells apart; every other number is raw without mask.
 constexpr int kRaw = 0;
 constexpr int kRawWithMask = 4;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -37,7 +38,9 @@ int TypeOf(const ClipPicture& picture) {
 bool CheckPicture(const ClipPicture& picture, std::string& error) {
     const auto area = static_cast<std::size_t>(std::max(0, picture.width)) *
                       static_cast<std::size_t>(std::max(0, picture.height));
-    if (picture.width < 0 || picture.height < 0 || picture.pixels.size() != area * 3) {
+    const bool pixelsGiven = !picture.pixels.empty() || picture.jpegStream.empty();
+    if (picture.width < 0 || picture.height < 0 ||
+        (pixelsGiven && picture.pixels.size() != area * 3)) {
         error = "pixels do not match the picture's size";
     } else if (!picture.mask.empty() && picture.mask.size() != area) {
         error = "mask does not match the picture's size";
@@ -51,25 +54,44 @@ bool CheckPicture(const ClipPicture& picture, std::string& error) {
     return false;
 }
 
-bool PutJpeg(Bytes& out, const ClipPicture& picture, const char* key, std::string& error) {
+Bytes EncodeJpeg(const ClipPicture& picture, std::string& error) {
     OBitmap image(picture.width, picture.height, nullptr);
     if (!image.HasPixels()) {
         error = "picture too large for JPEG";
-        return false;
+        return {};
     }
     const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * 3;
     for (int row = 0; row < picture.height; ++row) {
         std::memcpy(image.Row(row), picture.pixels.data() + row * rowBytes, rowBytes);
     }
-    const Bytes stream = WriteJpeg(image, picture.quality);
+    Bytes stream = WriteJpeg(image, picture.quality);
     if (stream.empty()) {
         error = "JPEG encoding failed";
+    }
+    return stream;
+}
+
+bool PutJpeg(Bytes& out, const ClipPicture& picture, const char* key, std::string& error) {
+    const Bytes stream =
+        picture.jpegStream.empty() ? EncodeJpeg(picture, error) : picture.jpegStream;
+    if (stream.empty()) {
         return false;
     }
-    const int length = static_cast<int>(stream.size());
-    Bytes stored(stream.size() + 8);
+    return PutJpegRecord(out, stream.data(), stream.size(), key, error);
+}
+
+} // namespace
+
+bool PutJpegRecord(std::vector<std::uint8_t>& out, const std::uint8_t* stream, std::size_t size,
+                   const char* key, std::string& error) {
+    if (size == 0 || size > static_cast<std::size_t>(std::numeric_limits<int>::max() - 16)) {
+        error = "JPEG stream empty or too long";
+        return false;
+    }
+    const int length = static_cast<int>(size);
+    Bytes stored(size + 8);
     const int storedLength =
-        DesEncrypt(stream.data(), length, stored.data(), static_cast<int>(stored.size()), key,
+        DesEncrypt(stream, length, stored.data(), static_cast<int>(stored.size()), key,
                    static_cast<int>(std::strlen(key)));
     if (storedLength < 8) {
         error = "enciphering failed";
@@ -80,6 +102,8 @@ bool PutJpeg(Bytes& out, const ClipPicture& picture, const char* key, std::strin
     out.insert(out.end(), stored.begin(), stored.begin() + storedLength);
     return true;
 }
+
+namespace {
 
 bool PutPicture(Bytes& out, const ClipPicture& picture, const char* key, std::string& error) {
     if (!CheckPicture(picture, error)) {

@@ -39,6 +39,9 @@ struct ClipPicture {
     ClipStorage storage = ClipStorage::Raw;
     // JPEG quality, 1 to 100.
     int quality = 90;
+    // A JPEG stream stored as it is instead of encoding the pixels, which may
+    // then be empty: tests store damaged or very large pictures with it.
+    std::vector<std::uint8_t> jpegStream;
     // The record's type number; -1 picks 0, 4, 10 or 26 from the storage and
     // the mask. Raw pictures may name any raw type the reader knows (5, 6
     // with a mask; any other number without).
@@ -75,3 +78,9 @@ bool WriteClipArchive(const ClipArchiveContents& contents, std::vector<std::uint
                       std::string& error, const char* key = nullptr);
 bool SaveClipArchive(const ClipArchiveContents& contents, const char* path, std::string& error,
                      const char* key = nullptr);
+
+// Appends the record of one JPEG picture's data: the stream's length, the
+// length enciphered under key, and the enciphered bytes. False, with error
+// set, for an empty or too long stream.
+bool PutJpegRecord(std::vector<std::uint8_t>& out, const std::uint8_t* stream, std::size_t size,
+                   const char* key, std::string& error);

@@ -38,15 +38,10 @@ boolean JpegFillInputBuffer(j_decompress_ptr info) {
     } else {
         count = std::fread(source.buffer, 1, kInputBufferSize, source.file);
     }
+    // A stream cut short would leave the rest of the picture grey: it fails
+    // like an empty one.
     if (count == 0) {
-        if (source.startOfFile) {
-            ERREXIT(info, JERR_INPUT_EMPTY);
-        }
-        // A stream that ends early is finished with what it has.
-        WARNMS(info, JWRN_JPEG_EOF);
-        source.buffer[0] = 0xFF;
-        source.buffer[1] = JPEG_EOI;
-        count = 2;
+        ERREXIT(info, source.startOfFile ? JERR_INPUT_EMPTY : JERR_INPUT_EOF);
     }
     source.manager.next_input_byte = source.buffer;
     source.manager.bytes_in_buffer = count;
@@ -101,9 +96,16 @@ void JpegErrorExit(j_common_ptr info) {
     std::longjmp(record->jump, 1);
 }
 
+void JpegEmitMessage(j_common_ptr info, int level) {
+    if (level < 0) {
+        info->err->error_exit(info);
+    }
+}
+
 void JpegInstallErrorRecord(jpeg_decompress_struct& info, JpegErrorRecord& record) {
     info.err = jpeg_std_error(&record.manager);
     record.manager.error_exit = JpegErrorExit;
+    record.manager.emit_message = JpegEmitMessage;
 }
 
 void jpeg_memory_src(j_decompress_ptr info, const void* data, int size) {

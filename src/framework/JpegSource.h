@@ -3,6 +3,8 @@
 // The libjpeg plumbing shared by the JPEG reader: an error manager that turns
 // a library error into a jump back to the load call instead of an exit, and a
 // data source that reads either a file or a memory buffer in 4096-byte pieces.
+// A stream the library warns about (corrupt data, a stream cut short) fails
+// like one it cannot read at all: the picture would come out grey or smeared.
 
 #include <csetjmp>
 #include <cstdio>
@@ -15,6 +17,8 @@ struct JpegErrorRecord {
 
 // Prints the library's message, then jumps back to the load call with value 1.
 void JpegErrorExit(j_common_ptr info);
+// Turns every warning into the error exit; trace messages are not shown.
+void JpegEmitMessage(j_common_ptr info, int level);
 
 // Point info->err at record with JpegErrorExit as its error exit.
 void JpegInstallErrorRecord(jpeg_decompress_struct& info, JpegErrorRecord& record);

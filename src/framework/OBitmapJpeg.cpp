@@ -1,8 +1,10 @@
 #include "framework/DibSection.h"
+#include "framework/JpegDecode.h"
 #include "framework/JpegSource.h"
 #include "framework/OBitmap.h"
 
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -19,9 +21,15 @@ bool Abandon(jpeg_decompress_struct& info) {
     return false;
 }
 
+// Whether the picture goes into the image's own place, needing no new memory.
+bool DecodesInPlace(const OBitmap& image, int width, int height) {
+    return image.HasPixels() && image.Width() == width && image.Height() == height;
+}
+
 // A library error returns into this frame through longjmp, so it holds no
 // object with a destructor; the file, if any, belongs to the caller.
-bool Decode(OBitmap& image, const void* data, int size, std::FILE* file, DibSection* strip) {
+bool Decode(OBitmap& image, const void* data, int size, std::FILE* file, DibSection* strip,
+            std::int64_t& pixelAllowance) {
     jpeg_decompress_struct info{};
     JpegErrorRecord error;
     JpegInstallErrorRecord(info, error);
@@ -51,10 +59,12 @@ bool Decode(OBitmap& image, const void* data, int size, std::FILE* file, DibSect
     }
     const auto width = static_cast<int>(info.output_width);
     const auto height = static_cast<int>(info.output_height);
-    if (!image.HasPixels() || image.Width() != width || image.Height() != height) {
-        if (!image.Create(width, height, -1, strip)) {
+    if (!DecodesInPlace(image, width, height)) {
+        const std::int64_t area = std::int64_t{width} * height;
+        if (area > pixelAllowance || !image.Create(width, height, -1, strip)) {
             return Abandon(info);
         }
+        pixelAllowance -= area;
     }
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = image.Row(static_cast<int>(info.output_scanline));
@@ -65,13 +75,23 @@ bool Decode(OBitmap& image, const void* data, int size, std::FILE* file, DibSect
     return true;
 }
 
+// The allowance of a single picture, whose size only the pixel memory's own
+// limits bound.
+constexpr std::int64_t kNoAllowanceLimit = std::numeric_limits<std::int64_t>::max();
+
 } // namespace
 
-bool OBitmap::LoadJpegMemory(const void* data, int size, DibSection* shared) {
+bool LoadJpegMemoryWithin(OBitmap& image, const void* data, int size, DibSection* shared,
+                          std::int64_t& pixelAllowance) {
     if (!data || size <= 0) {
         return false;
     }
-    return Decode(*this, data, size, nullptr, shared);
+    return Decode(image, data, size, nullptr, shared, pixelAllowance);
+}
+
+bool OBitmap::LoadJpegMemory(const void* data, int size, DibSection* shared) {
+    std::int64_t allowance = kNoAllowanceLimit;
+    return LoadJpegMemoryWithin(*this, data, size, shared, allowance);
 }
 
 bool OBitmap::LoadJpegFile(const char* path, DibSection* shared) {
@@ -79,7 +99,8 @@ bool OBitmap::LoadJpegFile(const char* path, DibSection* shared) {
     if (!file) {
         return false;
     }
-    const bool decoded = Decode(*this, nullptr, 0, file, shared);
+    std::int64_t allowance = kNoAllowanceLimit;
+    const bool decoded = Decode(*this, nullptr, 0, file, shared, allowance);
     std::fclose(file);
     return decoded;
 }

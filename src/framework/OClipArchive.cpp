@@ -2,10 +2,12 @@
 
 #include "framework/ClipArchiveFormat.h"
 #include "framework/DibSection.h"
+#include "framework/JpegDecode.h"
 #include "framework/OBitmap.h"
 #include "framework/OClip.h"
 #include "store/DesCipher.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -19,11 +21,28 @@ std::string& ClipArchive::Key() {
 
 namespace {
 
-// No picture of an archive claims more pixels than this per byte of its
-// file: raw pixels take three bytes each, and baseline JPEG spends some bits
-// on every 8x8 block. A size beyond that comes from a damaged or hostile file
-// and is refused before any memory is set aside for it.
-constexpr std::int64_t kPixelsPerFileByte = 1024;
+// The pixel memory an archive may make the reader set aside, strip and
+// pictures together, is counted before each piece is made: a picture beyond
+// what is left fails the load with no memory set aside for it.
+class PixelBudget {
+public:
+    explicit PixelBudget(std::int64_t fileBytes)
+        : left_(std::min(ClipArchive::kPixelsPerFileByte * fileBytes, ClipArchive::kMaxPixels)) {}
+
+    bool Take(std::int64_t pixels) {
+        if (pixels > left_) {
+            return false;
+        }
+        left_ -= pixels;
+        return true;
+    }
+
+    // What is left, for the JPEG decoder to take from.
+    std::int64_t& Left() { return left_; }
+
+private:
+    std::int64_t left_;
+};
 
 bool ReadFile(const char* path, std::vector<std::uint8_t>& bytes) {
     std::FILE* file = std::fopen(path, "rb");
@@ -111,7 +130,7 @@ struct ArchiveImages {
     std::vector<OBitmap*> all;
 };
 
-bool ReadJpeg(ArchiveReader& reader, OBitmap& image) {
+bool ReadJpeg(ArchiveReader& reader, OBitmap& image, PixelBudget& budget) {
     std::uint32_t plainLength = 0;
     std::uint32_t storedLength = 0;
     if (!reader.ReadU32(plainLength) || !reader.ReadU32(storedLength) || storedLength < 8 ||
@@ -131,7 +150,7 @@ bool ReadJpeg(ArchiveReader& reader, OBitmap& image) {
         static_cast<std::uint32_t>(result) != plainLength) {
         return false;
     }
-    return image.LoadJpegMemory(plain.data(), result, nullptr);
+    return LoadJpegMemoryWithin(image, plain.data(), result, nullptr, budget.Left());
 }
 
 bool ReadRaw(ArchiveReader& reader, OBitmap& image, int width, int height) {
@@ -170,25 +189,27 @@ bool ReadMask(ArchiveReader& reader, OBitmap& image) {
 
 // No image side can exceed what a pixel section holds, even one of no area
 // (its mask still has a spare row of its width).
-bool SizeAllowed(std::int32_t width, std::int32_t height, std::int64_t pixelBudget) {
+bool SizeAllowed(std::int32_t width, std::int32_t height) {
     return width >= 0 && height >= 0 && width <= DibSection::kMaxDimension &&
-           height <= DibSection::kMaxDimension && std::int64_t{width} * height <= pixelBudget;
+           height <= DibSection::kMaxDimension;
 }
 
-bool ReadImage(ArchiveReader& reader, DibSection* strip, std::int64_t pixelBudget,
+// An image in the strip lies in memory already counted; one without a strip
+// gets memory of its own.
+bool ReadImage(ArchiveReader& reader, DibSection* strip, PixelBudget& budget,
                ArchiveImages& images) {
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::int32_t type = 0;
     if (!reader.ReadI32(width) || !reader.ReadI32(height) || !reader.ReadI32(type) ||
-        !SizeAllowed(width, height, pixelBudget)) {
+        !SizeAllowed(width, height) || (!strip && !budget.Take(std::int64_t{width} * height))) {
         return false;
     }
     auto image = std::make_unique<OBitmap>(width, height, strip);
     OBitmap& created = *image;
     images.all.push_back(image.get());
     images.unused.push_back(std::move(image));
-    const bool pixelsRead = ClipArchive::IsJpeg(type) ? ReadJpeg(reader, created)
+    const bool pixelsRead = ClipArchive::IsJpeg(type) ? ReadJpeg(reader, created, budget)
                                                       : ReadRaw(reader, created, width, height);
     return pixelsRead && (!ClipArchive::HasMask(type) || ReadMask(reader, created));
 }
@@ -249,10 +270,10 @@ bool OClip::Load(const char* path) {
         return false;
     }
 
-    const std::int64_t pixelBudget = kPixelsPerFileByte * static_cast<std::int64_t>(bytes.size());
+    PixelBudget budget(static_cast<std::int64_t>(bytes.size()));
     const int stripWidth = static_cast<int>(stripSize >> 16);
     const int stripHeight = static_cast<int>(stripSize & 0xFFFF);
-    if (std::int64_t{stripWidth} * stripHeight > pixelBudget) {
+    if (!budget.Take(std::int64_t{stripWidth} * stripHeight)) {
         return false;
     }
     if (stripSize != 0) {
@@ -264,7 +285,7 @@ bool OClip::Load(const char* path) {
 
     ArchiveImages images;
     for (std::int32_t i = 0; i < imageCount; ++i) {
-        if (!ReadImage(reader, strip, pixelBudget, images)) {
+        if (!ReadImage(reader, strip, budget, images)) {
             return false;
         }
     }

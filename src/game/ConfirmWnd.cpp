@@ -23,6 +23,14 @@ ConfirmWnd::~ConfirmWnd() {
     DeleteUnlisted(noButton);
 }
 
+void ConfirmWnd::OnOK() {
+    Close(0);
+}
+
+void ConfirmWnd::OnCancel() {
+    Close(1);
+}
+
 bool ConfirmWnd::BuildConfirm(int panelClip, NoButtonRow row, bool sortNow) {
     yesButton->CopyFrom(ButtonClip(kYesButtonClip), 0);
     noButton->CopyFrom(ButtonClip(kNoButtonClip), 0);
@@ -47,41 +55,19 @@ bool ConfirmWnd::BuildConfirm(int panelClip, NoButtonRow row, bool sortNow) {
 AClearTop10Wnd::AClearTop10Wnd(OWindow* window, int x, int y, int width, int height)
     : ConfirmWnd(window, x, y, width, height) {}
 
-AClearTop10Wnd::~AClearTop10Wnd() = default;
-
 bool AClearTop10Wnd::Build() {
     return BuildConfirm(kPanelClip, NoButtonRow::OwnHeight, true);
-}
-
-void AClearTop10Wnd::OnOK() {
-    Close(0);
-}
-
-void AClearTop10Wnd::OnCancel() {
-    Close(1);
 }
 
 AExitWnd::AExitWnd(OWindow* window, int x, int y, int width, int height)
     : ConfirmWnd(window, x, y, width, height) {}
 
-AExitWnd::~AExitWnd() = default;
-
 bool AExitWnd::Build() {
     return BuildConfirm(kPanelClip, NoButtonRow::YesHeight, true);
 }
 
-void AExitWnd::OnOK() {
-    Close(0);
-}
-
-void AExitWnd::OnCancel() {
-    Close(1);
-}
-
 ARestartWnd::ARestartWnd(OWindow* window, int x, int y, int width, int height)
     : ConfirmWnd(window, x, y, width, height) {}
-
-ARestartWnd::~ARestartWnd() = default;
 
 bool ARestartWnd::Build() {
     return BuildConfirm(kPanelClip, NoButtonRow::OwnHeight, false);

@@ -8,6 +8,9 @@ class ConfirmWnd : public AFramedWnd {
 public:
     ~ConfirmWnd() override;
 
+    void OnOK() override;
+    void OnCancel() override;
+
     OClipButton* yesButton = nullptr;
     OClipButton* noButton = nullptr;
 
@@ -28,10 +31,7 @@ public:
     static constexpr int kPanelClip = 4;
 
     AClearTop10Wnd(OWindow* window, int x, int y, int width, int height);
-    ~AClearTop10Wnd() override;
     bool Build() override;
-    void OnOK() override;
-    void OnCancel() override;
 };
 
 // Asks whether to quit; the game screen closes the window on yes.
@@ -40,10 +40,7 @@ public:
     static constexpr int kPanelClip = 5;
 
     AExitWnd(OWindow* window, int x, int y, int width, int height);
-    ~AExitWnd() override;
     bool Build() override;
-    void OnOK() override;
-    void OnCancel() override;
 };
 
 // Asks whether to give up the running game for a new one. Yes asks for the
@@ -54,7 +51,6 @@ public:
     static constexpr int kPanelClip = 7;
 
     ARestartWnd(OWindow* window, int x, int y, int width, int height);
-    ~ARestartWnd() override;
     bool Build() override;
     void OnOK() override;
     void OnCancel() override;

@@ -170,13 +170,17 @@ void OMainWindow::OnChar(int ch, int modifiers) {
         g_screenHolder.current->OnChar(ch, modifiers);
 }
 
-int WinMain() {
-    OMainWindow& window = *g_mainWindow;
+bool CreateGameWindow(OMainWindow& window) {
     window.backgroundColor = 0;
     window.noCaption = true;
     window.noResizeFrame = true;
     window.SetFramePeriod(kFramePeriodMs);
-    if (!window.Create("Lumavale", "OMainWindow", kGameWidth, kGameHeight, OWindow::ShowNormal)) {
+    return window.Create("Lumavale", "OMainWindow", kGameWidth, kGameHeight, OWindow::ShowNormal);
+}
+
+int WinMain() {
+    OMainWindow& window = *g_mainWindow;
+    if (!CreateGameWindow(window)) {
         std::fprintf(stderr, "Lumavale could not open its window: it needs a graphical desktop "
                              "(an X server, or XWayland on Wayland).\n");
         return 1;

@@ -30,8 +30,12 @@ public:
     void OnChar(int ch, int modifiers) override;
 };
 
-// The program: sets the window up as the game's (black, borderless, 30 ms
-// frames), creates it as the 800×600 "Lumavale", shows it and runs the loop.
-// Returns the loop's exit code; a window that cannot be created says so on
-// the standard error stream and returns 1.
+// Sets the window up as the game's (black, borderless, 30 ms frames) and
+// creates it as the 800×600 "Lumavale", which builds every screen; false when
+// the window could not be created.
+bool CreateGameWindow(OMainWindow& window);
+
+// The program: creates g_mainWindow as the game's window, shows it and runs
+// the loop. Returns the loop's exit code; a window that cannot be created
+// says so on the standard error stream and returns 1.
 int WinMain();

@@ -4,13 +4,12 @@
 #include "sound/OMusic.h"
 #include "sound/OSound.h"
 
-OSound* g_sound = nullptr;
 OMusic* g_music = nullptr;
 OMainWindow* g_mainWindow = nullptr;
 
 ProcessObjects::ProcessObjects()
-    : sound_(std::make_unique<OSound>()), music_(std::make_unique<OMusic>()),
-      mainWindow_(std::make_unique<OMainWindow>()) {
+    : previousSound_(g_sound), sound_(std::make_unique<OSound>()),
+      music_(std::make_unique<OMusic>()), mainWindow_(std::make_unique<OMainWindow>()) {
     g_sound = sound_.get();
     g_music = music_.get();
     g_mainWindow = mainWindow_.get();
@@ -21,6 +20,6 @@ ProcessObjects::~ProcessObjects() {
     mainWindow_.reset();
     g_music = nullptr;
     music_.reset();
-    g_sound = nullptr;
+    g_sound = previousSound_;
     sound_.reset();
 }

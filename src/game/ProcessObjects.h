@@ -24,6 +24,8 @@ public:
     ProcessObjects& operator=(const ProcessObjects&) = delete;
 
 private:
+    // A test program's own sound object, which g_sound points at again afterwards.
+    OSound* previousSound_;
     std::unique_ptr<OSound> sound_;
     std::unique_ptr<OMusic> music_;
     std::unique_ptr<OMainWindow> mainWindow_;

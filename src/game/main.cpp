@@ -4,8 +4,10 @@
 
 #include "game/OMainWindow.h"
 #include "game/ProcessObjects.h"
+#include "platform/sdl/DesktopPlatform.h"
 
 int main() {
+    platform::installDesktopPlatform();
     ProcessObjects objects;
     return WinMain();
 }

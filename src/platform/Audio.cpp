@@ -1,19 +1,22 @@
 #include "platform/Audio.h"
 
 #include "platform/Installed.h"
-#include "platform/sdl/SdlAudio.h"
 
 namespace platform {
 
 namespace {
-Installed<Audio> installed{[]() -> std::unique_ptr<Audio> { return std::make_unique<SdlAudio>(); }};
+Installed<Audio> installed{"audio"};
 }
 
 Audio& audio() {
     return installed.get();
 }
 
-void installAudio(std::unique_ptr<Audio> backend) {
+std::shared_ptr<Audio> holdAudio() {
+    return installed.hold();
+}
+
+void installAudio(std::shared_ptr<Audio> backend) {
     installed.install(std::move(backend));
 }
 

@@ -73,9 +73,13 @@ public:
     virtual bool playMemory(const PcmView& pcm, bool restart) = 0;
 };
 
-// The installed backend; the SDL one is installed on first use when none was.
+// The installed backend, valid until another is installed; asking before any was installed
+// ends the process with a message.
 Audio& audio();
-// Replaces the backend; tests install the headless one before building any sound object.
-void installAudio(std::unique_ptr<Audio> backend);
+// The installed backend for keeping: the sound objects hold it, so it outlives its
+// replacement for as long as they do.
+std::shared_ptr<Audio> holdAudio();
+// Replaces the backend; a null one leaves audio uninstalled.
+void installAudio(std::shared_ptr<Audio> backend);
 
 } // namespace platform

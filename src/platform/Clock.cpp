@@ -1,19 +1,18 @@
 #include "platform/Clock.h"
 
 #include "platform/Installed.h"
-#include "platform/sdl/MonotonicClock.h"
 
 namespace platform {
 
 namespace {
-Installed<Clock> installed{&makeMonotonicClock};
+Installed<Clock> installed{"clock"};
 }
 
 Clock& clock() {
     return installed.get();
 }
 
-void installClock(std::unique_ptr<Clock> clock) {
+void installClock(std::shared_ptr<Clock> clock) {
     installed.install(std::move(clock));
 }
 

@@ -21,8 +21,8 @@ public:
     virtual std::tm localTime() = 0;
 };
 
-// The installed clock; the real one is installed on first use when none was.
+// The installed clock; asking before one was installed ends the process with a message.
 Clock& clock();
-void installClock(std::unique_ptr<Clock> clock);
+void installClock(std::shared_ptr<Clock> clock);
 
 } // namespace platform

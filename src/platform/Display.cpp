@@ -1,19 +1,18 @@
 #include "platform/Display.h"
 
 #include "platform/Installed.h"
-#include "platform/sdl/SdlDisplay.h"
 
 namespace platform {
 
 namespace {
-Installed<Display> installed{&makeSdlDisplay};
+Installed<Display> installed{"display"};
 }
 
 Display& display() {
     return installed.get();
 }
 
-void installDisplay(std::unique_ptr<Display> display) {
+void installDisplay(std::shared_ptr<Display> display) {
     installed.install(std::move(display));
 }
 

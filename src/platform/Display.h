@@ -110,8 +110,8 @@ public:
     virtual std::optional<std::string> clipboardText() = 0;
 };
 
-// The installed display; the SDL one is installed on first use when none was.
+// The installed display; asking before one was installed ends the process with a message.
 Display& display();
-void installDisplay(std::unique_ptr<Display> display);
+void installDisplay(std::shared_ptr<Display> display);
 
 } // namespace platform

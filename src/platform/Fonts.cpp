@@ -1,19 +1,18 @@
 #include "platform/Fonts.h"
 
 #include "platform/Installed.h"
-#include "platform/sdl/FreeTypeFonts.h"
 
 namespace platform {
 
 namespace {
-Installed<Fonts> installed{&makeFreeTypeFonts};
+Installed<Fonts> installed{"fonts"};
 }
 
 Fonts& fonts() {
     return installed.get();
 }
 
-void installFonts(std::unique_ptr<Fonts> fonts) {
+void installFonts(std::shared_ptr<Fonts> fonts) {
     installed.install(std::move(fonts));
 }
 

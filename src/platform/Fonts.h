@@ -38,8 +38,8 @@ public:
                       int x, int y, std::string_view text) = 0;
 };
 
-// The installed fonts; the FreeType ones are installed on first use when none were.
+// The installed fonts; asking before any were installed ends the process with a message.
 Fonts& fonts();
-void installFonts(std::unique_ptr<Fonts> fonts);
+void installFonts(std::shared_ptr<Fonts> fonts);
 
 } // namespace platform

@@ -1,8 +1,22 @@
 #include "platform/Frame.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace platform {
+
+namespace {
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+Rect boundingBox(const Rect& a, const Rect& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+} // namespace
 
 Frame::Frame(int width, int height, std::uint32_t color)
     : width_(width), height_(height),
@@ -41,21 +55,29 @@ void Frame::compose(const ConstPixelRows& image, const Rect& source, int x, int 
     markDirty({left + dx, top + dy, right + dx, bottom + dy});
 }
 
-std::optional<Rect> Frame::takeDirty() {
-    std::optional<Rect> dirty;
+std::vector<Rect> Frame::takeDirty() {
+    std::vector<Rect> dirty;
     dirty.swap(dirty_);
     return dirty;
 }
 
 void Frame::markDirty(const Rect& area) {
-    if (!dirty_) {
-        dirty_ = area;
-        return;
+    Rect merged = area;
+    auto kept = dirty_.begin();
+    for (const Rect& entry : dirty_) {
+        if (overlaps(entry, merged)) {
+            merged = boundingBox(merged, entry);
+        } else {
+            *kept++ = entry;
+        }
     }
-    dirty_->left = std::min(dirty_->left, area.left);
-    dirty_->top = std::min(dirty_->top, area.top);
-    dirty_->right = std::max(dirty_->right, area.right);
-    dirty_->bottom = std::max(dirty_->bottom, area.bottom);
+    dirty_.erase(kept, dirty_.end());
+    dirty_.push_back(merged);
+    if (dirty_.size() > MaxDirtyAreas) {
+        const Rect all =
+            std::accumulate(dirty_.begin() + 1, dirty_.end(), dirty_.front(), boundingBox);
+        dirty_.assign(1, all);
+    }
 }
 
 } // namespace platform

@@ -3,7 +3,6 @@
 #include "platform/Pixels.h"
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace platform {
@@ -27,8 +26,13 @@ public:
     // (x, y); clipped to the image and to the frame.
     void compose(const ConstPixelRows& image, const Rect& source, int x, int y);
 
-    // The bounding box of everything changed since the last call, if anything.
-    std::optional<Rect> takeDirty();
+    // The areas changed since the last call, none of them overlapping
+    // another it was merged with; empty when nothing changed. Past a few
+    // dozen areas they become their bounding box, so the work of showing
+    // them stays bounded.
+    std::vector<Rect> takeDirty();
+
+    static constexpr std::size_t MaxDirtyAreas = 64;
 
 private:
     std::size_t index(int x, int y) const {
@@ -40,7 +44,7 @@ private:
     int width_;
     int height_;
     std::vector<std::uint32_t> pixels_;
-    std::optional<Rect> dirty_;
+    std::vector<Rect> dirty_;
 };
 
 } // namespace platform

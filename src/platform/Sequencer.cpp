@@ -1,20 +1,22 @@
 #include "platform/Sequencer.h"
 
 #include "platform/Installed.h"
-#include "platform/sdl/SdlAudio.h"
 
 namespace platform {
 
 namespace {
-Installed<Sequencer> installed{
-    []() -> std::unique_ptr<Sequencer> { return std::make_unique<SdlSequencer>(); }};
+Installed<Sequencer> installed{"sequencer"};
 }
 
 Sequencer& sequencer() {
     return installed.get();
 }
 
-void installSequencer(std::unique_ptr<Sequencer> backend) {
+std::shared_ptr<Sequencer> holdSequencer() {
+    return installed.hold();
+}
+
+void installSequencer(std::shared_ptr<Sequencer> backend) {
     installed.install(std::move(backend));
 }
 

@@ -23,9 +23,13 @@ public:
     virtual Mode mode() = 0;
 };
 
-// The installed backend; the SDL one is installed on first use when none was.
+// The installed backend, valid until another is installed; asking before any was installed
+// ends the process with a message.
 Sequencer& sequencer();
-// Replaces the backend; tests install the headless one before building the music object.
-void installSequencer(std::unique_ptr<Sequencer> backend);
+// The installed backend for keeping: the music worker holds it, so it outlives its
+// replacement for as long as the worker runs.
+std::shared_ptr<Sequencer> holdSequencer();
+// Replaces the backend; a null one leaves the sequencer uninstalled.
+void installSequencer(std::shared_ptr<Sequencer> backend);
 
 } // namespace platform

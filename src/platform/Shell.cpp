@@ -1,19 +1,18 @@
 #include "platform/Shell.h"
 
 #include "platform/Installed.h"
-#include "platform/sdl/SdlShell.h"
 
 namespace platform {
 
 namespace {
-Installed<Shell> installed{&makeSdlShell};
+Installed<Shell> installed{"shell"};
 }
 
 Shell& shell() {
     return installed.get();
 }
 
-void installShell(std::unique_ptr<Shell> shell) {
+void installShell(std::shared_ptr<Shell> shell) {
     installed.install(std::move(shell));
 }
 

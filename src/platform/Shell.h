@@ -21,8 +21,8 @@ public:
     [[noreturn]] virtual void exit(int code) = 0;
 };
 
-// The installed shell; the SDL one is installed on first use when none was.
+// The installed shell; asking before one was installed ends the process with a message.
 Shell& shell();
-void installShell(std::unique_ptr<Shell> shell);
+void installShell(std::shared_ptr<Shell> shell);
 
 } // namespace platform

@@ -100,7 +100,11 @@ OMusic::OMusic()
     : volume(kDefaultVolume), savedSynthVolume(synthVolume.GetVolume()),
       state(std::make_shared<MusicHandOver>()) {
     try {
-        worker = std::thread(MusicThreadProc, state, std::ref(platform::sequencer()));
+        // The worker holds the sequencer, so it stays valid while the worker runs even when
+        // another one is installed.
+        worker = std::thread([state = state, sequencer = platform::holdSequencer()] {
+            MusicThreadProc(state, *sequencer);
+        });
     } catch (const std::system_error&) {
         // No worker: playlist calls then fail at once instead of waiting for one.
         state->workerEnded = true;
@@ -114,8 +118,8 @@ OMusic::~OMusic() {
         std::unique_lock<std::mutex> guard(state->lock);
         ended = state->changed.wait_for(guard, kQuitWait, [&] { return state->workerEnded; });
     }
-    // A worker stuck in the sequencer is never killed: it keeps the shared state alive and
-    // closes the device itself when the call returns.
+    // A worker stuck in the sequencer is never killed: it keeps the shared state and the
+    // sequencer alive and closes the device itself when the call returns.
     if (worker.joinable()) {
         if (ended)
             worker.join();

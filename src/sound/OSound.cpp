@@ -15,7 +15,9 @@ std::string effectPath(int id) {
 
 } // namespace
 
-OSound::OSound() : savedWaveVolume(waveVolume.GetVolume()) {}
+OSound* g_sound = nullptr;
+
+OSound::OSound() : backend(platform::holdAudio()), savedWaveVolume(waveVolume.GetVolume()) {}
 
 OSound::~OSound() {
     Unload(-1);
@@ -34,10 +36,9 @@ bool OSound::SetMode(OWindow*, SoundMode newMode) {
         return true;
     }
     mode = MemoryPlayback;
-    platform::Audio& audio = platform::audio();
-    if (!audio.openEffects())
+    if (!backend->openEffects())
         return false;
-    device = &audio;
+    device = backend.get();
     for (auto& [id, effect] : effects)
         effect.buffer = CreateSoundData(effect.fileName.c_str(), device);
     mode = DirectSound;
@@ -110,7 +111,7 @@ void OSound::PlayFromMemory(const WavInfoStruct& effect, bool restart) {
     const auto header = ReadWavHeader(effect.bytes.data(), effect.bytes.size());
     if (!header)
         return;
-    platform::audio().playMemory(PcmOf(*header, effect.bytes.data() + WavHeader::kSize), restart);
+    backend->playMemory(PcmOf(*header, effect.bytes.data() + WavHeader::kSize), restart);
 }
 
 void LoadSounds(OSound& sound, OWindow* window) {

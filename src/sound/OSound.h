@@ -58,6 +58,10 @@ public:
 private:
     void PlayFromMemory(const WavInfoStruct& effect, bool restart);
 
+    // The backend this object was built on, held so that it and the voices made on it stay
+    // valid when another backend is installed; device points to it while effects have
+    // voices of their own.
+    std::shared_ptr<platform::Audio> backend;
     platform::Audio* device = nullptr;
     int savedWaveVolume;
     int volume = kDefaultVolume;
@@ -68,6 +72,6 @@ private:
 // Switches the sound object to its own voices and loads the click and cascade effects.
 void LoadSounds(OSound& sound, OWindow* window);
 
-// The process-wide sound object, null while there is none. The program builds
-// it with its other process-wide objects; test programs point it at their own.
+// The process-wide sound object, null while there is none: the game builds it
+// with its other process-wide objects, a test program may point it at its own.
 extern OSound* g_sound;

@@ -71,7 +71,7 @@ void OVolumeOut::SetChangeCallback(ChangeCallback newCallback, int newUser) {
 }
 
 bool OVolumeOut::OpenMixer() {
-    mixer = &platform::audio();
+    mixer = platform::holdAudio();
     return true;
 }
 
@@ -79,7 +79,7 @@ void OVolumeOut::CloseMixer() {
     if (line)
         line->setChangeListener(nullptr);
     line = nullptr;
-    mixer = nullptr;
+    mixer.reset();
     mixerOpen = false;
     lineFound = false;
     available = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace platform {
 class Audio;
 class MixerLine;
@@ -43,7 +45,8 @@ private:
     bool mixerOpen = false;
     bool lineFound = false;
     bool available = false;
-    platform::Audio* mixer = nullptr;
+    // Held, so the line stays valid when another backend is installed.
+    std::shared_ptr<platform::Audio> mixer;
     platform::MixerLine* line = nullptr;
     unsigned controlId = 0;
     int minimum = -1;

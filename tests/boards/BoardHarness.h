@@ -5,7 +5,6 @@
 // configuration in memory and a clock that always reads the same, so that the
 // board's seed and every random number after it are fixed.
 
-#include "boards/AnimationCounters.h"
 #include "boards/CGenericGrid.h"
 #include "boards/LevelParams.h"
 #include "framework/AClipNum.h"
@@ -13,8 +12,9 @@
 #include "framework/OClip.h"
 #include "framework/OEngine.h"
 #include "framework/OWindow.h"
-#include "platform/Clock.h"
+#include "platform/headless/HeadlessClock.h"
 #include "store/OConfig.h"
+#include "support/ProcessState.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,17 +31,6 @@ constexpr int kFramePeriod = 30;
 // Piece picture k has kPictureFrames + k frames, so a sprite's frame count
 // tells which template it was copied from.
 constexpr int kPictureFrames = 5;
-
-class FixedClock : public platform::Clock {
-public:
-    explicit FixedClock(std::uint32_t ms) : ms(ms) {}
-    std::uint32_t milliseconds() override { return ms; }
-    std::int64_t unixTime() override { return 0; }
-    std::tm localTime() override { return std::tm{}; }
-
-private:
-    std::uint32_t ms;
-};
 
 inline std::unique_ptr<OClip> FrameClip(int frames) {
     auto clip = std::make_unique<OClip>();
@@ -138,8 +127,8 @@ class BoardHarness {
 public:
     explicit BoardHarness(std::uint32_t seed = 1234) : screen(&window, 0, 0, 800, 600) {
         window.SetFramePeriod(kFramePeriod);
-        platform::installClock(std::make_unique<FixedClock>(seed));
-        ResetAnimationCounters();
+        platform::installClock(std::make_shared<platform::HeadlessClock>(seed));
+        test_support::ResetProcessState();
     }
     ~BoardHarness() { board.reset(); }
 

@@ -1,6 +1,7 @@
 #include "HoneyCombReference.h"
 #include "SelfPlayingHarness.h"
 #include "TurnReferenceCheck.h"
+#include "boards/AnimationCounters.h"
 #include "platform/Random.h"
 
 #include <cmath>

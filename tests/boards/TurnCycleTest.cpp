@@ -1,8 +1,9 @@
 #include "BoardHarness.h"
-#include "ProcessSound.h"
+#include "boards/AnimationCounters.h"
 #include "boards/BoardMath.h"
 #include "framework/OClipButton.h"
 #include "sound/OSound.h"
+#include "support/ProcessSound.h"
 
 #include <cmath>
 #include <cstdint>
@@ -152,8 +153,8 @@ TEST_F(TurnCycle, TurnRisesRefillsAndEndsWithScoringOffAndTheCascadeReset) {
 TEST_F(TurnCycle, CascadeMatchAfterARefillScoresOneLevelHigherAndSounds) {
     WriteWav("cascade.wav");
     ASSERT_TRUE(g_sound->Load(1, "cascade.wav"));
-    HeadlessSound().advanceMs(60000);
-    const std::size_t playsBefore = HeadlessSound().memoryPlays().size();
+    test_support::ProcessSoundBackend().advanceMs(60000);
+    const std::size_t playsBefore = test_support::ProcessSoundBackend().memoryPlays().size();
     CGenericGrid& board = BuildOneMove();
     // The refill has just settled cells 4, 5 and 6 into a run of 3.
     h.SetColours({1, 2, 3, 4, //
@@ -169,7 +170,7 @@ TEST_F(TurnCycle, CascadeMatchAfterARefillScoresOneLevelHigherAndSounds) {
     // Once for every settled piece of the run: 3 x ((3 - 3 + 2) x 5 + 14).
     EXPECT_EQ(board.score, 3 * 24);
     EXPECT_EQ(board.cycleCount, 1);
-    EXPECT_EQ(HeadlessSound().memoryPlays().size(), playsBefore + 1);
+    EXPECT_EQ(test_support::ProcessSoundBackend().memoryPlays().size(), playsBefore + 1);
     g_sound->Unload(1);
 }
 

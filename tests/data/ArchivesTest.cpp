@@ -1,6 +1,7 @@
 #include "data/DataFiles.h"
 #include "framework/OBitmap.h"
 #include "framework/OClip.h"
+#include "game/GameScreenLayout.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -206,14 +207,38 @@ Size ButtonSize(int number) {
 
 // A dialog is its panel plus 5 pixels; the dialogs place their parts from
 // fixed positions, and the panels must leave room for them.
+// Every part of the game screen stands inside the screen where the layout puts it.
+TEST(Archives, TheGameScreenPartsFitWhereTheLayoutPutsThem) {
+    auto fits = [](const std::string& path, int x, int y) {
+        SCOPED_TRACE(path);
+        const Size s = Largest(*LoadClip(path));
+        EXPECT_GT(s.width, 0);
+        EXPECT_LE(x + s.width, 800);
+        EXPECT_LE(y + s.height, 600);
+        return s;
+    };
+    for (const layout::PanelButton& b : layout::kPanelButtons)
+        fits("clp/but" + std::to_string(b.buttonClip) + ".clp", b.x, b.y);
+    fits("clp/bg" + std::to_string(layout::kIndicatorPictureClip) + ".clp", layout::kIndicatorX,
+         layout::kIndicatorY);
+    const std::string selector = "clp/but" + std::to_string(layout::kSelectorButtonClip) + ".clp";
+    for (int y : layout::kSelectorY)
+        EXPECT_LE(fits(selector, layout::kSelectorX, y).width, layout::kPlayAreaX);
+    const Size digit = Largest(*LoadClip("clp/num.clp"));
+    EXPECT_LE(layout::kScoreX + layout::kScoreDigits * (digit.width + layout::kScoreDigitGap), 800);
+    for (const layout::PausePicture& p : {layout::kPauseLeft, layout::kPauseRight})
+        EXPECT_LE(p.x + fits("clp/bg" + std::to_string(p.pictureClip) + ".clp", p.x, p.y).width,
+                  layout::kPlayAreaX + layout::kPlayAreaWidth);
+}
+
 TEST(Archives, PanelsFitTheDialogsBuiltOnThem) {
     const Size background = PanelSize(9);
     EXPECT_EQ(background.width, 800);
     EXPECT_EQ(background.height, 600);
     for (int n : {0, 1, 2, 3, 4, 5, 6, 7, 8}) {
         const Size s = PanelSize(n);
-        EXPECT_LE(s.width + 5, 585) << n;
-        EXPECT_LE(s.height + 5, 600) << n;
+        EXPECT_LE(s.width + 5, layout::kPlayAreaWidth) << n;
+        EXPECT_LE(s.height + 5, layout::kPlayAreaHeight) << n;
     }
     // Help: the text box at y 50 holds the stretched track between the
     // arrows; OK stands 30 above the bottom.

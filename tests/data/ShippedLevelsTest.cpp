@@ -1,7 +1,6 @@
 // The shipped level values played by the game's own boards, with the shipped
 // pictures: every level of the walk fills and leaves a move, and simple play
 // wins levels.
-#include "boards/AnimationCounters.h"
 #include "boards/CGenericGrid.h"
 #include "boards/CGenericGridDemo.h"
 #include "boards/CGenericGridEx.h"
@@ -15,9 +14,10 @@
 #include "framework/OClip.h"
 #include "framework/OEngine.h"
 #include "framework/OWindow.h"
-#include "platform/Clock.h"
+#include "platform/headless/HeadlessClock.h"
 #include "store/EncryptedTextFile.h"
 #include "store/OConfig.h"
+#include "support/ProcessState.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -30,18 +30,6 @@ using namespace datatest;
 namespace {
 
 constexpr int kFramePeriod = 30;
-
-// Boards seed the generator from the clock: a fixed clock fixes the game.
-class FixedClock : public platform::Clock {
-public:
-    explicit FixedClock(std::uint32_t ms) : ms_(ms) {}
-    std::uint32_t milliseconds() override { return ms_; }
-    std::int64_t unixTime() override { return 0; }
-    std::tm localTime() override { return std::tm{}; }
-
-private:
-    std::uint32_t ms_;
-};
 
 using BoardMaker = std::unique_ptr<CGenericGrid> (*)(OEngine*, const PictureSet*,
                                                      std::vector<OClip*>*, OConfig*, std::string,
@@ -99,8 +87,9 @@ protected:
     }
 
     std::unique_ptr<CGenericGrid> Build(BoardMaker make, int level, std::uint32_t seed) {
-        platform::installClock(std::make_unique<FixedClock>(seed));
-        ResetAnimationCounters();
+        // Boards seed the generator from the clock: a clock that stands still fixes the game.
+        platform::installClock(std::make_shared<platform::HeadlessClock>(seed));
+        test_support::ResetProcessState();
         return make(&screen_, &pictures_, &extras_, &config_, GetParam().prefix, level);
     }
 

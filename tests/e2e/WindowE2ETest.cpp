@@ -4,8 +4,10 @@
 #include "XvfbSupport.h"
 #include "framework/OBitmap.h"
 #include "framework/OWindow.h"
+#include "platform/sdl/DesktopPlatform.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
@@ -23,6 +25,23 @@ std::uint32_t patternAt(int x, int y) {
                                       ((x + y) & 0xFF));
 }
 
+// A second picture, different from the first at every pixel.
+std::uint32_t patchAt(int x, int y) {
+    return ~patternAt(x, y) & 0xFFFFFF;
+}
+
+void paint(OBitmap& picture, std::uint32_t (*colorAt)(int, int)) {
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            const std::uint32_t color = colorAt(x, y);
+            std::uint8_t* pixel = picture.Row(y) + x * 3;
+            pixel[0] = static_cast<std::uint8_t>(color);
+            pixel[1] = static_cast<std::uint8_t>(color >> 8);
+            pixel[2] = static_cast<std::uint8_t>(color >> 16);
+        }
+    }
+}
+
 // The game's window, showing a test picture, recording its input, and taking
 // work from the test's driver thread at its ticks.
 class DrivenWindow : public OWindow {
@@ -32,16 +51,14 @@ public:
         noCaption = true;
         noResizeFrame = true;
         SetFramePeriod(30);
-        for (int y = 0; y < 600; ++y) {
-            for (int x = 0; x < 800; ++x) {
-                const std::uint32_t color = patternAt(x, y);
-                std::uint8_t* pixel = picture_.Row(y) + x * 3;
-                pixel[0] = static_cast<std::uint8_t>(color);
-                pixel[1] = static_cast<std::uint8_t>(color >> 8);
-                pixel[2] = static_cast<std::uint8_t>(color >> 16);
-            }
-        }
+        paint(picture_, patternAt);
+        paint(patch_, patchAt);
     }
+
+    // Presents the second picture's pixels in the area (on the window's thread).
+    void presentPatch(const Rect& area) { BlitBitmap(&patch_, 0, 0, &area); }
+    // Presents the whole first picture (on the window's thread).
+    void presentWhole() { OnPaint(); }
 
     // Runs the work on the window's thread at its next tick and returns
     // once it has run.
@@ -125,6 +142,7 @@ private:
     }
 
     OBitmap picture_{800, 600, nullptr};
+    OBitmap patch_{800, 600, nullptr};
     std::mutex mutex_;
     std::vector<std::string> calls_;
     std::deque<std::function<void()>> work_;
@@ -135,6 +153,7 @@ protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(xvfb::useFixtureDisplay(error)) << error;
+        platform::installDesktopPlatform();
         // The pointer starts away from the window, so the window hears of it
         // only when the test moves it.
         ASSERT_TRUE(xvfb::xdotool({"mousemove", "0", "0"}));
@@ -168,21 +187,40 @@ protected:
         return info;
     }
 
-    bool screenShowsPattern(int left, int top) {
-        return xvfb::waitFor([&] {
-            const std::vector<std::uint32_t> shot = xvfb::screenshot(left, top, 800, 600);
-            if (shot.size() != 800u * 600u) {
+    // Waits until the screen's rectangle shows the expected colour at every
+    // pixel (given in the rectangle's own coordinates); on failure the first
+    // pixel that differed is named.
+    testing::AssertionResult screenShows(int left, int top, int width, int height,
+                                         const std::function<std::uint32_t(int, int)>& expected) {
+        std::ostringstream difference;
+        const bool shown = xvfb::waitFor([&] {
+            difference.str("");
+            const std::vector<std::uint32_t> shot = xvfb::screenshot(left, top, width, height);
+            if (shot.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+                difference << "no screenshot";
                 return false;
             }
-            for (int y = 0; y < 600; ++y) {
-                for (int x = 0; x < 800; ++x) {
-                    if (shot[static_cast<std::size_t>(y) * 800 + x] != patternAt(x, y)) {
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const std::uint32_t got = shot[static_cast<std::size_t>(y) * width + x];
+                    if (got != expected(x, y)) {
+                        difference << std::hex << "at (" << std::dec << x << ", " << y
+                                   << ") the screen shows " << std::hex << got << ", not "
+                                   << expected(x, y);
                         return false;
                     }
                 }
             }
             return true;
         });
+        if (shown) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure() << difference.str();
+    }
+
+    testing::AssertionResult screenShowsPattern(int left, int top) {
+        return screenShows(left, top, 800, 600, patternAt);
     }
 
     DrivenWindow window;
@@ -306,7 +344,74 @@ TEST_F(WindowE2E, KeysAndCharactersReachTheHandlersWithTheirNumbers) {
     });
 }
 
-TEST_F(WindowE2E, FullScreenScalesTheFrameAndKeepsMouseCoordinatesInFramePixels) {
+// The two ways the frame reaches the window, each forced through the
+// environment as a user would: the window surface and the renderer.
+class PresentE2E : public WindowE2E, public testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        setenv("LUMAVALE_PRESENT", GetParam(), 1);
+        WindowE2E::SetUp();
+    }
+    void TearDown() override { unsetenv("LUMAVALE_PRESENT"); }
+
+    // A 44 x 44 piece at an odd place, so scaled edges fall mid-pixel.
+    static constexpr Rect patchArea{101, 203, 145, 247};
+
+    static std::uint32_t patchedAt(int x, int y) {
+        const bool inside = x >= patchArea.left && x < patchArea.right && y >= patchArea.top &&
+                            y < patchArea.bottom;
+        return inside ? patchAt(x, y) : patternAt(x, y);
+    }
+
+    // The 1280 x 1024 screen in full screen: the frame 1.6 times as large,
+    // 32 pixels from the top, each screen pixel showing the frame pixel
+    // under its centre; black above and below.
+    static std::function<std::uint32_t(int, int)> fullScreenOf(std::uint32_t (*frame)(int, int)) {
+        return [frame](int x, int y) -> std::uint32_t {
+            if (y < 32 || y >= 992) {
+                return 0;
+            }
+            return frame((2 * x + 1) * 800 / 2560, (2 * (y - 32) + 1) * 600 / 1920);
+        };
+    }
+
+    testing::AssertionResult fullScreenShows(std::uint32_t (*frame)(int, int)) {
+        return screenShows(0, 0, ScreenWidth, ScreenHeight, fullScreenOf(frame));
+    }
+};
+
+TEST_P(PresentE2E, AWindowShowsAPartialPresentAndThenAWholeOnePixelForPixel) {
+    runWith([&] {
+        ASSERT_TRUE(shownAt(left, top, 800, 600));
+        EXPECT_TRUE(screenShowsPattern(left, top));
+        window.onWindowThread([&] { window.presentPatch(patchArea); });
+        EXPECT_TRUE(screenShows(left, top, 800, 600, patchedAt));
+        window.onWindowThread([&] { window.presentWhole(); });
+        EXPECT_TRUE(screenShowsPattern(left, top));
+    });
+}
+
+TEST_P(PresentE2E, FullScreenShowsAPartialPresentAndThenAWholeOneScaledPixelForPixel) {
+    runWith([&] {
+        ASSERT_TRUE(shownAt(left, top, 800, 600));
+        bool entered = false;
+        window.onWindowThread([&] { entered = window.EnterFullScreen(); });
+        ASSERT_TRUE(entered);
+        ASSERT_TRUE(shownAt(0, 0, ScreenWidth, ScreenHeight)) << "the window covers the screen";
+        EXPECT_TRUE(fullScreenShows(patternAt));
+        window.onWindowThread([&] { window.presentPatch(patchArea); });
+        EXPECT_TRUE(fullScreenShows(patchedAt));
+        window.onWindowThread([&] { window.presentWhole(); });
+        EXPECT_TRUE(fullScreenShows(patternAt));
+
+        // Back in the window, the whole picture is shown again at once.
+        window.onWindowThread([&] { window.LeaveFullScreen(); });
+        ASSERT_TRUE(shownAt(left, top, 800, 600)) << "back at the stored rectangle";
+        EXPECT_TRUE(screenShowsPattern(left, top));
+    });
+}
+
+TEST_P(PresentE2E, FullScreenScalesTheFrameAndKeepsMouseCoordinatesInFramePixels) {
     runWith([&] {
         ASSERT_TRUE(shownAt(left, top, 800, 600));
         bool entered = false;
@@ -327,10 +432,13 @@ TEST_F(WindowE2E, FullScreenScalesTheFrameAndKeepsMouseCoordinatesInFramePixels)
         EXPECT_EQ(x, 400);
         EXPECT_EQ(y, 300);
 
+        // The pointer maps to the frame pixel shown under it: the window
+        // pixel 1278 shows frame column 799 (its centre, 1278.5, is 799.06
+        // frame pixels in).
         mark = window.mark();
         xvfb::xdotool({"mousemove", "1278", "990"});
         xvfb::xdotool({"click", "1"});
-        window.expectCalls(mark, {"MouseMove 798 598", "LButtonDown 798 598", "LButtonUp 798 598"});
+        window.expectCalls(mark, {"MouseMove 799 599", "LButtonDown 799 599", "LButtonUp 799 599"});
         EXPECT_TRUE(xvfb::waitFor([] {
             return xvfb::screenshot(0, 0, 1, 1) == std::vector<std::uint32_t>{0};
         })) << "the bar above the frame is black";
@@ -343,5 +451,10 @@ TEST_F(WindowE2E, FullScreenScalesTheFrameAndKeepsMouseCoordinatesInFramePixels)
         window.expectCalls(mark, {"MouseMove 10 20"});
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, PresentE2E, testing::Values("software", "renderer"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 } // namespace

@@ -1,9 +1,9 @@
-#include "ClipFixtures.h"
-#include "EngineFixtures.h"
 #include "framework/AProgressBar.h"
 #include "framework/ARadioGroup.h"
 #include "framework/OClipCheckBox.h"
 #include "framework/OEngine.h"
+#include "support/ScreenWindow.h"
+#include "support/SpriteFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +11,14 @@ namespace {
 
 class CheckBoxGroupTest : public ::testing::Test {
 protected:
-    fixtures::TestWindow window;
+    test_support::ScreenWindow window;
     OEngine screen{window.get(), 0, 0, 400, 100};
     std::vector<std::unique_ptr<OClip>> options;
 
     std::vector<OClip*> MakeOptions(int count) {
         std::vector<OClip*> out;
         for (int i = 0; i < count; ++i) {
-            options.push_back(fixtures::MakeStateClip({1, 1}, 20, 10));
+            options.push_back(test_support::MakeStateClip({1, 1}, 20, 10));
             options.back()->x = 15;
             options.back()->y = 10 + 30 * i;
             options.back()->depth = -10;

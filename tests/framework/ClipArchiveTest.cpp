@@ -1,8 +1,11 @@
+#include "JpegDamage.h"
 #include "framework/ClipArchiveFormat.h"
 #include "framework/ClipArchiveWriter.h"
 #include "framework/DibSection.h"
+#include "framework/JpegWriter.h"
 #include "framework/OBitmap.h"
 #include "framework/OClip.h"
+#include "support/ChildProcess.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -396,6 +399,77 @@ TEST(ClipArchive, DamagedArchivesFailCleanly) {
     bool loaded = true;
     LoadBytes(plainLength, &loaded);
     EXPECT_FALSE(loaded) << "plain length differs from the deciphered length";
+}
+
+TEST(ClipArchive, DamagedJpegPictureFailsTheLoad) {
+    const Bytes whole = fixtures::PlainColourJpeg(64, 48);
+    const struct {
+        const char* what;
+        Bytes stream;
+        bool loads;
+    } cases[] = {
+        {"whole", whole, true},
+        {"cut short", fixtures::CutJpeg(whole, whole.size() - 4), false},
+        {"one bit flipped", fixtures::FlipBitInPictureData(whole), false},
+    };
+    for (const auto& c : cases) {
+        ClipArchiveContents contents;
+        ClipPicture picture;
+        picture.width = 64;
+        picture.height = 48;
+        picture.storage = ClipStorage::Jpeg;
+        picture.jpegStream = c.stream;
+        contents.pictures = {picture};
+        contents.blocks = {{ClipFrame{0}}};
+        bool loaded = !c.loads;
+        LoadBytes(Encode(contents), &loaded);
+        EXPECT_EQ(loaded, c.loads) << c.what;
+    }
+}
+
+// Forty 4000x4000 pictures would take 1.9 GB. Their streams are valid and
+// the archive large, so only the absolute bound stops it; cut to their first
+// kilobyte, they make a small archive that the bound in proportion to its
+// size stops before any picture gets memory.
+TEST(ClipArchive, ArchiveAskingForTooMuchMemoryIsRefusedWithinTheBound) {
+    constexpr int kSide = 4000;
+    constexpr std::int64_t kMiB = 1 << 20;
+    OBitmap grey(kSide, kSide, nullptr);
+    grey.fillColor = 0x808080;
+    grey.Fill(nullptr);
+    const Bytes stream = WriteJpeg(grey, 50, JpegLayout::Grey);
+    grey.Create(1, 1, -1, nullptr);
+    ASSERT_FALSE(stream.empty());
+    ASSERT_LE(std::int64_t{kSide} * kSide, ClipArchive::kMaxPixels);
+
+    const struct {
+        const char* what;
+        Bytes stream;
+        std::int64_t pictureMemory;
+    } cases[] = {
+        {"large archive", stream, ClipArchive::kMaxPixels * 3},
+        {"small archive", fixtures::CutJpeg(stream, 1000), 0},
+    };
+    for (const auto& c : cases) {
+        ClipArchiveContents contents;
+        ClipPicture picture;
+        picture.width = kSide;
+        picture.height = kSide;
+        picture.storage = ClipStorage::Jpeg;
+        picture.jpegStream = c.stream;
+        contents.pictures.assign(40, picture);
+        const Bytes bytes = Encode(contents);
+        const std::string path = ArchivePath();
+        WriteFile(path, bytes);
+        const auto outcome = test_support::RunInChild([&] { return OClip().Load(path.c_str()); });
+        ASSERT_TRUE(outcome.finished) << c.what;
+        EXPECT_FALSE(outcome.result) << c.what;
+        const std::int64_t bound =
+            c.pictureMemory + static_cast<std::int64_t>(bytes.size()) + 32 * kMiB;
+        EXPECT_LT(outcome.peakGrowthBytes, bound)
+            << c.what << ": " << outcome.peakGrowthBytes / kMiB << " MiB for a file of "
+            << bytes.size() / kMiB << " MiB";
+    }
 }
 
 TEST(ClipArchive, MissingFileOrFolderFails) {

@@ -1,8 +1,8 @@
-#include "ClipFixtures.h"
-#include "EngineFixtures.h"
 #include "framework/AClipNum.h"
 #include "framework/OEngine.h"
 #include "platform/Random.h"
+#include "support/ScreenWindow.h"
+#include "support/SpriteFixtures.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -11,10 +11,10 @@ namespace {
 
 class ClipNumTest : public ::testing::Test {
 protected:
-    fixtures::TestWindow window;
+    test_support::ScreenWindow window;
     OEngine screen{window.get(), 0, 0, 200, 50};
     // Digit d is state d with five frames, 16 pixels wide.
-    std::unique_ptr<OClip> digit = fixtures::MakeStateClip(std::vector<int>(10, 5), 16, 20);
+    std::unique_ptr<OClip> digit = test_support::MakeStateClip(std::vector<int>(10, 5), 16, 20);
 
     void SetUp() override { platform::srand(7); }
 
@@ -86,7 +86,7 @@ TEST_F(ClipNumTest, DigitsStandOneWidthPlusGapApart) {
 }
 
 TEST_F(ClipNumTest, DestructionTakesTheDigitsOutOfTheScreen) {
-    OClip* other = fixtures::MakeFrameClip(1).release();
+    OClip* other = test_support::MakeFrameClip(1).release();
     screen.AddClip(other);
     {
         AClipNum number(&screen, digit.get(), 5, 3, 0, 0, 0, 0);

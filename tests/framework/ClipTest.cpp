@@ -1,14 +1,14 @@
-#include "ClipFixtures.h"
 #include "framework/DibSection.h"
 #include "framework/OBitmap.h"
 #include "framework/OClip.h"
+#include "support/SpriteFixtures.h"
 
 #include <gtest/gtest.h>
 
-using fixtures::AddFrames;
-using fixtures::MakeFrameClip;
-using fixtures::MakeStateClip;
-using fixtures::SolidImage;
+using test_support::AddFrames;
+using test_support::MakeFrameClip;
+using test_support::MakeStateClip;
+using test_support::SolidImage;
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "ClipFixtures.h"
-#include "EngineFixtures.h"
 #include "framework/OClipButton.h"
 #include "framework/OClipCheckBox.h"
 #include "framework/OEngine.h"
+#include "support/ScreenWindow.h"
+#include "support/SpriteFixtures.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
-using fixtures::MakeStateClip;
-using fixtures::SolidImage;
+using test_support::MakeStateClip;
+using test_support::SolidImage;
 
 namespace {
 
@@ -116,7 +116,7 @@ TEST(ControlCheckBox, SixStateBoxShowsHighlightAndPressedLooks) {
 class Probe : public OClipControl {
 public:
     Probe(std::vector<std::string>* log, std::string name) : log(log), name(std::move(name)) {
-        fixtures::AddFrames(*this, 1);
+        test_support::AddFrames(*this, 1);
     }
     void SetFocus(bool focus) override {
         focused = focus;
@@ -145,7 +145,7 @@ public:
 
 class ControlRoutingTest : public ::testing::Test {
 protected:
-    fixtures::TestWindow window;
+    test_support::ScreenWindow window;
     ClickingScreen screen{window.get()};
     std::vector<std::string> log;
 

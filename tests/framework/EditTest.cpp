@@ -1,9 +1,9 @@
-#include "ClipFixtures.h"
-#include "EngineFixtures.h"
 #include "framework/ClipArchiveWriter.h"
 #include "framework/OClipEdit.h"
 #include "framework/OEngine.h"
 #include "framework/TextStyle.h"
+#include "support/ScreenWindow.h"
+#include "support/SpriteFixtures.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ constexpr int kAdvance = 6;
 
 class EditTest : public ::testing::Test {
 protected:
-    fixtures::TestWindow window;
+    test_support::ScreenWindow window;
     OEngine screen{window.get(), 0, 0, 300, 100};
     OClipEdit* edit = nullptr;
 
@@ -35,7 +35,7 @@ protected:
         g_textStyle.backColor = 0xFFFFFF;
         g_textStyle.flags = 0;
         g_textStyle.sizePt = 10;
-        auto frame = fixtures::MakeStateClip({1, 1, 1}, 100, 20);
+        auto frame = test_support::MakeStateClip({1, 1, 1}, 100, 20);
         edit = new OClipEdit();
         edit->CopyFrom(frame.get(), 0);
         edit->x = 20;
@@ -246,7 +246,7 @@ TEST_F(EditTest, PointerLooksAndClicksNeverFireTheScreen) {
 }
 
 TEST_F(EditTest, TabFromTheFieldHighlightsTheNextButtonWithoutFocusingIt) {
-    auto button = fixtures::MakeStateClip<OClipButton>({1, 1, 1}, 30, 20);
+    auto button = test_support::MakeStateClip<OClipButton>({1, 1, 1}, 30, 20);
     OClipButton* next = button.release();
     screen.AddControl(next);
     screen.OnKeyDown(9, 0);
@@ -277,7 +277,7 @@ TEST_F(EditTest, TypedTextReachesTheScreenInTheDirtyRedraw) {
 }
 
 TEST(EditLoad, TheTextAreaFillsTheLoadedPictureAndTheTextLayerStays) {
-    fixtures::TestWindow window;
+    test_support::ScreenWindow window;
     ClipArchiveContents contents;
     ClipPicture frame;
     frame.width = 90;

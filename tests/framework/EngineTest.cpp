@@ -1,13 +1,13 @@
-#include "ClipFixtures.h"
-#include "EngineFixtures.h"
 #include "framework/OClipButton.h"
 #include "framework/OEngine.h"
+#include "support/ScreenWindow.h"
+#include "support/SpriteFixtures.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 
-using fixtures::MakeFrameClip;
+using test_support::MakeFrameClip;
 
 namespace {
 
@@ -15,7 +15,7 @@ namespace {
 class WatchedClip : public OClip {
 public:
     WatchedClip(std::vector<std::string>* log, std::string name) : log(log), name(std::move(name)) {
-        fixtures::AddFrames(*this, 1);
+        test_support::AddFrames(*this, 1);
     }
     ~WatchedClip() override { log->push_back(name + " deleted"); }
     void OnFinished() override { log->push_back(name + " finished"); }
@@ -46,7 +46,7 @@ public:
 
 class EngineTest : public ::testing::Test {
 protected:
-    fixtures::TestWindow window;
+    test_support::ScreenWindow window;
     std::vector<std::string> log;
     WatchingScreen screen{window.get(), &log};
 
@@ -171,7 +171,7 @@ TEST_F(EngineTest, AddIgnoresNullEmptyAndRepeatedSprites) {
     EXPECT_TRUE(clip->drawnRecord.wasVisible);
 
     auto* button = new OClipButton();
-    fixtures::AddFrames(*button, 1);
+    test_support::AddFrames(*button, 1);
     screen.AddClip(button);
     screen.AddControl(button);
     screen.AddControl(button);
@@ -181,7 +181,7 @@ TEST_F(EngineTest, AddIgnoresNullEmptyAndRepeatedSprites) {
 
 TEST_F(EngineTest, AControlLeavesTheControlListWithItsSprite) {
     auto* button = new OClipButton();
-    fixtures::AddFrames(*button, 1);
+    test_support::AddFrames(*button, 1);
     screen.AddControl(button);
     button->lifetime = 10;
     screen.Tick(30);
@@ -189,7 +189,7 @@ TEST_F(EngineTest, AControlLeavesTheControlListWithItsSprite) {
     EXPECT_TRUE(screen.controls.empty()) << "no dangling control after its sprite ended";
 
     auto* other = new OClipButton();
-    fixtures::AddFrames(*other, 1);
+    test_support::AddFrames(*other, 1);
     screen.AddControl(other);
     screen.RemoveClip(other, false);
     EXPECT_TRUE(screen.controls.empty());

@@ -1,8 +1,10 @@
-#include "WindowTestSupport.h"
+#include "support/HeadlessWindowFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using test_support::HeadlessWindowFixture;
 
 struct FullScreenFixture : HeadlessWindowFixture {
     FullScreenFixture() {

@@ -1,3 +1,4 @@
+#include "JpegDamage.h"
 #include "framework/DibSection.h"
 #include "framework/JpegWriter.h"
 #include "framework/OBitmap.h"
@@ -136,22 +137,32 @@ TEST(JpegLoad, MissingEmptyOrFolderFileFails) {
     }
 }
 
-TEST(JpegLoad, StreamCutAtOneInputBufferStillDecodes) {
-    const Bytes full = Encode(64, 64, PaintNoise);
-    ASSERT_GT(full.size(), 8192u);
-    OBitmap whole;
-    ASSERT_TRUE(whole.LoadJpegMemory(full.data(), static_cast<int>(full.size()), nullptr));
-
-    const Bytes cut(full.begin(), full.begin() + 4096);
-    WriteFile("cut.jpg", cut);
-    for (bool fromFile : {false, true}) {
+TEST(JpegLoad, StreamsCutShortOrDamagedFail) {
+    const Bytes noise = Encode(64, 64, PaintNoise);
+    ASSERT_GT(noise.size(), 8192u);
+    const Bytes plain = fixtures::PlainColourJpeg(64, 64);
+    const struct {
+        const char* what;
+        Bytes bytes;
+    } cases[] = {
+        {"cut at one input buffer", fixtures::CutJpeg(noise, 4096)},
+        {"cut before the end marker", fixtures::CutJpeg(noise, noise.size() - 2)},
+        {"one bit flipped", fixtures::FlipBitInPictureData(plain)},
+    };
+    for (const auto& c : cases) {
+        WriteFile("damaged.jpg", c.bytes);
+        for (bool fromFile : {false, true}) {
+            OBitmap image;
+            const bool loaded =
+                fromFile ? image.LoadJpegFile("damaged.jpg", nullptr)
+                         : image.LoadJpegMemory(c.bytes.data(), static_cast<int>(c.bytes.size()),
+                                                nullptr);
+            EXPECT_FALSE(loaded) << c.what << ", from file " << fromFile;
+        }
+    }
+    for (const Bytes* whole : {&noise, &plain}) {
         OBitmap image;
-        const bool loaded = fromFile ? image.LoadJpegFile("cut.jpg", nullptr)
-                                     : image.LoadJpegMemory(cut.data(), 4096, nullptr);
-        ASSERT_TRUE(loaded) << "from file " << fromFile;
-        EXPECT_EQ(image.Width(), 64);
-        EXPECT_EQ(image.Height(), 64);
-        EXPECT_EQ(image.PixelAt(5, 0), whole.PixelAt(5, 0)) << "the rows before the cut are whole";
+        EXPECT_TRUE(image.LoadJpegMemory(whole->data(), static_cast<int>(whole->size()), nullptr));
     }
 }
 

@@ -1,7 +1,7 @@
-#include "ClipFixtures.h"
-#include "EngineFixtures.h"
 #include "framework/OEngine.h"
 #include "framework/ScreenHolder.h"
+#include "support/ScreenWindow.h"
+#include "support/SpriteFixtures.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ public:
 
 class ModalTest : public ::testing::Test {
 protected:
-    fixtures::TestWindow window;
+    test_support::ScreenWindow window;
     ScreenHolder holder;
     std::vector<std::string> log;
     LoggingScreen game{window.get(), &log, "G", 60};
@@ -60,7 +60,7 @@ TEST_F(ModalTest, ShowingStacksOverTheCurrentScreenAndPaintsWhole) {
     EXPECT_TRUE(game.skipNextDraw);
     ASSERT_TRUE(dialog.backBuffer);
     EXPECT_EQ(dialog.backBuffer->Width(), 30);
-    EXPECT_EQ(window.TakePresents(), (std::vector<fixtures::Presented>{{15, 5, 30, 40}}));
+    EXPECT_EQ(window.TakePresents(), (std::vector<test_support::Presented>{{15, 5, 30, 40}}));
     EXPECT_EQ(log, (std::vector<std::string>{"D move 7,9 after repaint"}));
 }
 
@@ -74,7 +74,7 @@ TEST_F(ModalTest, ClosingRepaintsTheScreenBelowMovesTheMouseThenReports) {
     dialog.Close(1);
     EXPECT_EQ(holder.current, &game);
     EXPECT_EQ(log, (std::vector<std::string>{"G move 7,9 after repaint", "G child closed D 1"}));
-    EXPECT_EQ(window.TakePresents(), (std::vector<fixtures::Presented>{{0, 0, 60, 40}}));
+    EXPECT_EQ(window.TakePresents(), (std::vector<test_support::Presented>{{0, 0, 60, 40}}));
     EXPECT_FALSE(dialog.backBuffer);
     EXPECT_EQ(dialog.below, nullptr);
     EXPECT_EQ(dialog.holder, nullptr);
@@ -87,7 +87,7 @@ TEST_F(ModalTest, ClosingRepaintsTheScreenBelowMovesTheMouseThenReports) {
 }
 
 TEST_F(ModalTest, SkippedDrawsCarryOverToTheNextTick) {
-    OClip* sprite = fixtures::MakeFrameClip(1).release();
+    OClip* sprite = test_support::MakeFrameClip(1).release();
     game.AddClip(sprite);
     dialog.ShowModal(&holder);
     dialog.Close(0);
@@ -161,7 +161,7 @@ TEST_F(ModalTest, NestedDialogsCloseBackDownTheChain) {
     window.TakePresents();
     other.RedrawBelow();
     EXPECT_EQ(window.TakePresents(),
-              (std::vector<fixtures::Presented>{{0, 0, 60, 40}, {0, 0, 30, 40}}))
+              (std::vector<test_support::Presented>{{0, 0, 60, 40}, {0, 0, 30, 40}}))
         << "from the lowest screen up";
     other.Close(2);
     EXPECT_EQ(holder.current, &dialog);

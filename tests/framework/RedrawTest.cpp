@@ -1,14 +1,14 @@
-#include "ClipFixtures.h"
-#include "EngineFixtures.h"
 #include "framework/OEngine.h"
+#include "support/ScreenWindow.h"
+#include "support/SpriteFixtures.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
 #include <random>
 
-using fixtures::MakeFrameClip;
-using fixtures::MakeStateClip;
-using fixtures::SolidImage;
+using test_support::MakeFrameClip;
+using test_support::MakeStateClip;
+using test_support::SolidImage;
 
 // Found by argument-dependent lookup, so in the namespace of Rect; static
 // keeps them to this test.
@@ -65,7 +65,7 @@ TEST(RedrawMerge, OnePassAbsorbsOverlapsAndKeepsTouchingRectangles) {
 
 class RedrawTest : public ::testing::Test {
 protected:
-    fixtures::TestWindow window;
+    test_support::ScreenWindow window;
     OEngine screen{window.get(), 0, 0, 100, 60};
 
     void SetUp() override {
@@ -147,7 +147,7 @@ TEST_F(RedrawTest, RemovedSpriteIsPaintedOverAtTheNextRedraw) {
     screen.RemoveClip(clip, true);
     screen.Tick(30);
     EXPECT_EQ(screen.backBuffer->PixelAt(25, 5), 0x000080);
-    EXPECT_EQ(window.TakePresents(), (std::vector<fixtures::Presented>{{20, 0, 10, 10}}));
+    EXPECT_EQ(window.TakePresents(), (std::vector<test_support::Presented>{{20, 0, 10, 10}}));
 }
 
 TEST_F(RedrawTest, DirtyRedrawPresentsOnlyTheRectanglesAndEmptiesTheList) {
@@ -159,7 +159,7 @@ TEST_F(RedrawTest, DirtyRedrawPresentsOnlyTheRectanglesAndEmptiesTheList) {
     window.TakePresents();
     moving->x = 2;
     screen.Tick(30);
-    EXPECT_EQ(window.TakePresents(), (std::vector<fixtures::Presented>{{30, 40, 12, 10}}));
+    EXPECT_EQ(window.TakePresents(), (std::vector<test_support::Presented>{{30, 40, 12, 10}}));
     EXPECT_TRUE(screen.dirtyRects.empty());
 
     screen.present = false;
@@ -349,7 +349,7 @@ private:
     }
 
     std::mt19937 random;
-    fixtures::TestWindow window;
+    test_support::ScreenWindow window;
     OEngine dirty{window.get(), 0, 0, kWidth, kHeight};
     OEngine full{window.get(), 0, 0, kWidth, kHeight};
     std::vector<std::unique_ptr<OClip>> templates;

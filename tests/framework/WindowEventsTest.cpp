@@ -1,9 +1,12 @@
-#include "WindowTestSupport.h"
 #include "platform/Keys.h"
+#include "support/HeadlessWindowFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using test_support::HeadlessWindowFixture;
+using test_support::RecordingWindow;
 
 using platform::Event;
 using platform::MouseButton;

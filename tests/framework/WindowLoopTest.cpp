@@ -1,8 +1,11 @@
-#include "WindowTestSupport.h"
+#include "support/HeadlessWindowFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using test_support::HeadlessWindowFixture;
+using test_support::RecordingWindow;
 
 using platform::Event;
 

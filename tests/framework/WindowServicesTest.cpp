@@ -1,13 +1,15 @@
-#include "WindowTestSupport.h"
 #include "framework/DibSection.h"
 #include "framework/OBitmap.h"
 #include "platform/Keys.h"
+#include "support/HeadlessWindowFixture.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
+
+using test_support::HeadlessWindowFixture;
 
 TEST(WindowCreate, CreatesTheBorderlessWindowWithItsClassTitleAndClientSize) {
     HeadlessWindowFixture f;

@@ -1,8 +1,6 @@
 #include "AppHarness.h"
 
-#include "boards/AnimationCounters.h"
 #include "framework/OClip.h"
-#include "framework/OClipEdit.h"
 #include "framework/ScreenHolder.h"
 #include "game/AGameWnd.h"
 #include "game/BattleField.h"
@@ -14,6 +12,7 @@
 #include "platform/Keys.h"
 #include "platform/Random.h"
 #include "store/EncryptedTextFile.h"
+#include "support/ProcessState.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +20,9 @@ namespace gametest {
 
 namespace {
 
-// Every value of the game that outlives a run, as a starting program has it.
+// Every value that outlives a run, as a starting program has it.
 void ResetProcessState() {
-    g_screenHolder = ScreenHolder{};
+    test_support::ResetProcessState();
     g_newGameNeeded = false;
     g_musicEnabled = true;
     g_pendingGameKind = 0;
@@ -31,8 +30,6 @@ void ResetProcessState() {
     g_lastShownScore.reset();
     g_optionsLoadFailed = false;
     g_gameFiles = GameFiles{};
-    ResetAnimationCounters();
-    ResetCaretBlinkTime();
     platform::srand(1);
 }
 
@@ -72,12 +69,6 @@ void WriteGameConfig(OConfig& config) {
 }
 
 AppHarness::AppHarness() : platform_(platform::HeadlessPlatform::install()) {
-    auto audio = std::make_unique<platform::HeadlessAudio>();
-    audio_ = audio.get();
-    platform::installAudio(std::move(audio));
-    auto sequencer = std::make_unique<platform::HeadlessSequencer>();
-    sequencer_ = sequencer.get();
-    platform::installSequencer(std::move(sequencer));
     ResetProcessState();
 }
 
@@ -92,12 +83,8 @@ AppHarness::~AppHarness() {
 bool AppHarness::Start() {
     objects_ = std::make_unique<ProcessObjects>();
     OMainWindow& main = window();
-    main.backgroundColor = 0;
-    main.noCaption = true;
-    main.noResizeFrame = true;
-    main.SetFramePeriod(kTickMs);
     try {
-        if (!main.Create("Lumavale", "OMainWindow", 800, 600, OWindow::ShowNormal))
+        if (!CreateGameWindow(main))
             return false;
     } catch (const platform::HeadlessShell::Exit& exit) {
         exitCode_ = exit.code;

@@ -34,8 +34,8 @@ OConfig ReadGameConfig();
 void WriteGameConfig(OConfig& config);
 
 // The game on the headless platform. Each harness installs fresh headless
-// backends and puts every process-wide value of the game back to how a
-// starting program finds it.
+// backends and puts every process-wide value back to how a starting program
+// finds it.
 class AppHarness {
 public:
     static constexpr int kTickMs = 30;
@@ -78,8 +78,8 @@ public:
     platform::HeadlessClock& clock() const { return platform_.clock; }
     platform::HeadlessDisplay& display() const { return platform_.display; }
     platform::HeadlessShell& shell() const { return platform_.shell; }
-    platform::HeadlessAudio& audio() const { return *audio_; }
-    platform::HeadlessSequencer& sequencer() const { return *sequencer_; }
+    platform::HeadlessAudio& audio() const { return platform_.audio; }
+    platform::HeadlessSequencer& sequencer() const { return platform_.sequencer; }
     const ScratchGameDir& dir() const { return dir_; }
 
 private:
@@ -87,8 +87,6 @@ private:
     void ReleaseScreens();
 
     platform::HeadlessPlatform platform_;
-    platform::HeadlessAudio* audio_ = nullptr;
-    platform::HeadlessSequencer* sequencer_ = nullptr;
     ScratchGameDir dir_;
     std::unique_ptr<ProcessObjects> objects_;
     std::optional<int> exitCode_;

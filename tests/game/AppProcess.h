@@ -59,6 +59,8 @@ public:
         return Ended();
     }
 
+    pid_t Pid() const { return pid_; }
+
     // The exit code once ended; -1 for a program that did not exit normally.
     int ExitCode() const { return exitCode_; }
 

@@ -3,6 +3,8 @@
 
 #include "platform/sdl/FreeTypeFonts.h"
 
+#include "platform/sdl/SdlShell.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -167,6 +169,8 @@ TEST(FreeTypeFontsMissing, AMissingLiberationFamilyIsAFatalErrorNamingThePackage
             setenv("SDL_VIDEODRIVER", "dummy", 1);
             unsetenv("DISPLAY");
             unsetenv("WAYLAND_DISPLAY");
+            // The error is reported through the real shell's message box.
+            platform::installShell(platform::makeSdlShell());
             platform::makeFreeTypeFonts()->measure(font("Arial", 13), "x");
         },
         testing::ExitedWithCode(255), "Liberation Sans.*\"Arial\".*fonts-liberation2");

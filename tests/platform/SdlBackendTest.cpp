@@ -21,27 +21,41 @@ void useDummyDrivers() {
     unsetenv("WAYLAND_DISPLAY");
 }
 
-TEST(SdlDisplay, OpensAWindowAndPresentsOnTheDummyDriver) {
+// Both ways of presenting, forced as a user would, in a window and in full
+// screen and back; the dummy driver has a window surface, and a renderer in
+// software.
+TEST(SdlDisplay, OpensAWindowAndPresentsOnTheDummyDriverOnEitherPath) {
     useDummyDrivers();
-    auto display = platform::makeSdlDisplay();
-    ASSERT_TRUE(display->registerClass("OMainWindow"));
-    platform::WindowStyle style;
-    style.caption = false;
-    style.resizeFrame = false;
-    style.backgroundColor = 0;
-    ASSERT_TRUE(display->createWindow("Lumavale", {800, 600}, style));
-    EXPECT_EQ(display->clientSize().width, 800);
-    EXPECT_EQ(display->clientSize().height, 600);
+    for (const char* path : {"software", "renderer"}) {
+        SCOPED_TRACE(path);
+        setenv("LUMAVALE_PRESENT", path, 1);
+        auto display = platform::makeSdlDisplay();
+        ASSERT_TRUE(display->registerClass("OMainWindow"));
+        platform::WindowStyle style;
+        style.caption = false;
+        style.resizeFrame = false;
+        style.backgroundColor = 0;
+        ASSERT_TRUE(display->createWindow("Lumavale", {800, 600}, style));
+        EXPECT_EQ(display->clientSize().width, 800);
+        EXPECT_EQ(display->clientSize().height, 600);
 
-    std::vector<std::uint8_t> pixels(4 * 4 * 3, 0x7F);
-    display->present({pixels.data(), 12, 4, 4}, {0, 0, 4, 4}, 10, 10);
-    display->show(false);
-    display->flush();
-    platform::Event event;
-    while (display->pollEvent(event)) {
+        std::vector<std::uint8_t> pixels(4 * 4 * 3, 0x7F);
+        display->present({pixels.data(), 12, 4, 4}, {0, 0, 4, 4}, 10, 10);
+        display->show(false);
+        display->flush();
+        for (const bool fullScreen : {true, false}) {
+            display->setFullScreen(fullScreen);
+            display->present({pixels.data(), 12, 4, 4}, {0, 0, 4, 4}, 796, 596);
+            display->flush();
+            display->flush();
+        }
+        platform::Event event;
+        while (display->pollEvent(event)) {
+        }
+        EXPECT_FALSE(display->clipboardText());
+        display->destroyWindow();
     }
-    EXPECT_FALSE(display->clipboardText());
-    display->destroyWindow();
+    unsetenv("LUMAVALE_PRESENT");
 }
 
 TEST(SdlShell, WithoutADisplayTheMessageGoesToStandardError) {

@@ -8,6 +8,7 @@
 #include "sound/OSound.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
@@ -81,7 +82,7 @@ protected:
         return peak;
     }
 
-    soundtest::ScratchFolder folder_;
+    test_support::TempFolder folder_;
     std::filesystem::path output_;
 };
 

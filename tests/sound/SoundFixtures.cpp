@@ -1,10 +1,8 @@
 #include "SoundFixtures.h"
 
-#include "platform/Audio.h"
-#include "platform/Sequencer.h"
-
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -99,32 +97,6 @@ void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
     file.write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));
     ASSERT_TRUE(file.good()) << path;
-}
-
-ScratchFolder::ScratchFolder() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lumavale-sound-XXXXXX");
-    path_ = mkdtemp(pattern.data());
-    std::filesystem::current_path(path_);
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
-HeadlessSoundTest::HeadlessSoundTest() {
-    auto audio = std::make_unique<platform::HeadlessAudio>();
-    auto sequencer = std::make_unique<platform::HeadlessSequencer>();
-    audio_ = audio.get();
-    sequencer_ = sequencer.get();
-    platform::installAudio(std::move(audio));
-    platform::installSequencer(std::move(sequencer));
-}
-
-HeadlessSoundTest::~HeadlessSoundTest() {
-    platform::installAudio(nullptr);
-    platform::installSequencer(nullptr);
 }
 
 } // namespace soundtest

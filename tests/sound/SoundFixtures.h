@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/headless/HeadlessAudio.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "support/TempFolder.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -21,35 +21,16 @@ std::vector<std::uint8_t> NoteMidi(int milliseconds);
 
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
-// Runs the test in a folder of its own (so "wav/" and "music/" of parallel tests never
-// meet) and puts it back afterwards.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path previous_;
-    std::filesystem::path path_;
-};
-
-// Installs fresh headless sound backends for every test.
+// Runs every test in a folder of its own (so "wav/" and "music/" of parallel tests never
+// meet) on fresh headless backends.
 class HeadlessSoundTest : public ::testing::Test {
 protected:
-    HeadlessSoundTest();
-    ~HeadlessSoundTest() override;
-
-    platform::HeadlessAudio& audio() { return *audio_; }
-    platform::HeadlessSequencer& sequencer() { return *sequencer_; }
+    platform::HeadlessAudio& audio() { return platform_.audio; }
+    platform::HeadlessSequencer& sequencer() { return platform_.sequencer; }
 
 private:
-    ScratchFolder folder_;
-    platform::HeadlessAudio* audio_;
-    platform::HeadlessSequencer* sequencer_;
+    test_support::TempFolder folder_;
+    platform::HeadlessPlatform platform_ = platform::HeadlessPlatform::install();
 };
 
 } // namespace soundtest

@@ -202,7 +202,7 @@ TEST_F(SoundTest, LeavingVoiceModeFreesTheVoicesButKeepsTheEffects) {
 }
 
 TEST(SoundData, ReadFillsWhatIsPastTheSamplesWithSilence) {
-    soundtest::ScratchFolder folder;
+    test_support::TempFolder folder;
     WriteFile("eight.wav", MakeWav(1, 8000, 8, Bytes(10, 0x33)));
     WriteFile("sixteen.wav", MakeWav(1, 8000, 16, Bytes(10, 0x33)));
     struct Case {

@@ -2,6 +2,7 @@
 
 #include "Canvas.h"
 #include "Fail.h"
+#include "game/GameScreenLayout.h"
 
 #include <algorithm>
 #include <map>
@@ -108,18 +109,15 @@ void DrawGameScreen(const Canvas& sheet, const std::vector<ArtClip>& clips, int 
     };
     sheet.Text("The game screen as the layouts place its parts", left, top - 10, 13,
                FontStyle::SansBold, Colour::Rgb(0xE8F0E0), Align::Left);
-    place("clp/jp9.clp", 0, 0);
-    const struct {
-        int button, x, y;
-    } panel[] = {{20, 660, 554}, {0, 693, 85},  {21, 684, 157}, {1, 680, 195},
-                 {2, 676, 236},  {6, 680, 120}, {16, 655, 16},  {4, 769, 16},
-                 {23, 715, 16},  {3, 690, 16},  {17, 740, 16}};
-    for (const auto& b : panel)
-        place("clp/but" + std::to_string(b.button) + ".clp", b.x, b.y, b.button == 0 ? 2 : 0);
-    place("clp/bg4.clp", 675, 50);
-    const int selectorRows[] = {100, 240, 400, 540};
+    place("clp/jp" + std::to_string(layout::kBackgroundPanelClip) + ".clp", 0, 0);
+    for (const layout::PanelButton& b : layout::kPanelButtons)
+        place("clp/but" + std::to_string(b.buttonClip) + ".clp", b.x, b.y,
+              b.action == layout::PanelAction::Start ? 2 : 0);
+    place("clp/bg" + std::to_string(layout::kIndicatorPictureClip) + ".clp", layout::kIndicatorX,
+          layout::kIndicatorY);
+    const std::string selector = "clp/but" + std::to_string(layout::kSelectorButtonClip) + ".clp";
     for (int kind = 0; kind < 4; ++kind)
-        place("clp/but24.clp", 10, selectorRows[kind], kind == 0 ? 1 : 0);
+        place(selector, layout::kSelectorX, layout::kSelectorY[kind], kind == 0 ? 1 : 0);
     // A 10 x 10 board at (122, 70) in cells of 46 with the default pictures.
     const int skins[] = {24, 17, 19, 30, 4, 7};
     std::uint32_t seed = 7;
@@ -142,9 +140,11 @@ void DrawGameScreen(const Canvas& sheet, const std::vector<ArtClip>& clips, int 
     const int moves[] = {0, 1, 2};
     for (int i = 0; i < 3; ++i)
         place("clp/set02/003.clp", 690 + i * 25, 398, moves[i]);
-    const int score[] = {0, 0, 1, 5, 4, 0};
-    for (int i = 0; i < 6; ++i)
-        place("clp/num.clp", 668 + i * 19, 463, score[i]);
+    const int score[layout::kScoreDigits] = {0, 0, 1, 5, 4, 0};
+    const ArtImage* digit = first("clp/num.clp", 0);
+    const int digitStep = (digit ? digit->width : 0) + layout::kScoreDigitGap;
+    for (int i = 0; i < layout::kScoreDigits; ++i)
+        place("clp/num.clp", layout::kScoreX + i * digitStep, layout::kScoreY, score[i]);
 }
 
 // The options dialog put together as its layout places its parts: labels

@@ -3,6 +3,7 @@
 #include "Canvas.h"
 #include "Fail.h"
 #include "Look.h"
+#include "game/GameScreenLayout.h"
 
 #include <cmath>
 #include <functional>
@@ -256,7 +257,8 @@ void GameBackground(const Canvas& canvas, const PieceGallery& gallery) {
     Label(canvas, "Moves", 725, 381, 15, Align::Center);
     look::Well(canvas, 684, 394, 82, 36, Colour::Rgb(0x03100A));
     Label(canvas, "Score", 726, 446, 15, Align::Center);
-    look::Well(canvas, 662, 458, 130, 40, Colour::Rgb(0x03100A));
+    // The well around the score display's six digits.
+    look::Well(canvas, layout::kScoreX - 6, layout::kScoreY - 5, 130, 40, Colour::Rgb(0x03100A));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/Keys.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -21,16 +22,16 @@ std::int32_t until(std::uint32_t from, std::uint32_t to) {
 
 } // namespace
 
-HeadlessDisplay::HeadlessDisplay(HeadlessClock& clock)
-    : clock_(clock), frame_(FrameWidth, FrameHeight, 0) {}
+HeadlessDisplay::HeadlessDisplay(std::shared_ptr<HeadlessClock> clock)
+    : clock_(std::move(clock)), frame_(FrameWidth, FrameHeight, 0) {}
 
 void HeadlessDisplay::post(Event event) {
-    postAt(clock_.milliseconds(), event);
+    postAt(clock_->milliseconds(), event);
 }
 
 void HeadlessDisplay::postAt(std::uint32_t time, Event event) {
     event.time = time;
-    const std::uint32_t now = clock_.milliseconds();
+    const std::uint32_t now = clock_->milliseconds();
     const auto later = std::upper_bound(
         queue_.begin(), queue_.end(), event,
         [now](const Event& a, const Event& b) { return until(now, a.time) < until(now, b.time); });
@@ -112,7 +113,7 @@ bool HeadlessDisplay::setFullScreen(bool on) {
 }
 
 bool HeadlessDisplay::ready(const Event& event) const {
-    return until(clock_.milliseconds(), event.time) <= 0;
+    return until(clock_->milliseconds(), event.time) <= 0;
 }
 
 bool HeadlessDisplay::pollEvent(Event& event) {
@@ -134,9 +135,9 @@ void HeadlessDisplay::waitEvent(int timeoutMs) {
     }
     std::int32_t wait = timeoutMs;
     if (!queue_.empty()) {
-        wait = std::min(wait, until(clock_.milliseconds(), queue_.front().time));
+        wait = std::min(wait, until(clock_->milliseconds(), queue_.front().time));
     }
-    clock_.advance(static_cast<std::uint32_t>(wait));
+    clock_->advance(static_cast<std::uint32_t>(wait));
 }
 
 void HeadlessDisplay::present(const ConstPixelRows& image, const Rect& source, int x, int y) {

@@ -5,6 +5,7 @@
 #include "platform/headless/HeadlessClock.h"
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +31,7 @@ public:
         int height = 0;
     };
 
-    explicit HeadlessDisplay(HeadlessClock& clock);
+    explicit HeadlessDisplay(std::shared_ptr<HeadlessClock> clock);
 
     // Scripting.
     // The event is ready now (stamped with the clock's time).
@@ -92,7 +93,7 @@ public:
 private:
     bool ready(const Event& event) const;
 
-    HeadlessClock& clock_;
+    std::shared_ptr<HeadlessClock> clock_;
     std::deque<Event> queue_;
     Frame frame_;
 

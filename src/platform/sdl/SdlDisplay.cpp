@@ -1,6 +1,6 @@
 // The real display: one SDL2 window on X11 (Wayland only when there is no X
-// server, since the game places its window itself), a streaming texture that
-// shows the persistent frame, and SDL's events turned into the game's.
+// server, since the game places its window itself), the persistent frame
+// shown through a Presenter, and SDL's events turned into the game's.
 //
 // What it does not do: show more than one window, follow the desktop's
 // double-click time (the window applies its own rule), or change the
@@ -14,12 +14,14 @@
 #include "platform/Frame.h"
 #include "platform/Keys.h"
 #include "platform/sdl/LeakSuppressions.h"
+#include "platform/sdl/Letterbox.h"
+#include "platform/sdl/Presenter.h"
 #include "platform/sdl/SdlKeys.h"
 #include "platform/sdl/X11Desktop.h"
 
 #include <SDL.h>
-#include <algorithm>
 #include <deque>
+#include <vector>
 
 namespace platform {
 
@@ -50,6 +52,10 @@ public:
         // Like the game's original window, this one only hears the mouse
         // while the pointer is over it.
         SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+        // The window surface stays the video driver's own framebuffer (on
+        // X11 a shared-memory image), never a texture drawn by a renderer,
+        // the costly way without a GPU; the environment may still say else.
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         videoReady_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
         return videoReady_;
     }
@@ -68,15 +74,8 @@ public:
         if (window_ == nullptr) {
             return false;
         }
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (renderer_ == nullptr) {
-            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        }
-        if (renderer_ != nullptr) {
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888,
-                                         SDL_TEXTUREACCESS_STREAMING, FrameWidth, FrameHeight);
-        }
-        if (texture_ == nullptr) {
+        presenter_ = makePresenter(window_);
+        if (!presenter_) {
             destroyWindow();
             return false;
         }
@@ -89,17 +88,10 @@ public:
     }
 
     void destroyWindow() override {
-        if (texture_ != nullptr) {
-            SDL_DestroyTexture(texture_);
-        }
-        if (renderer_ != nullptr) {
-            SDL_DestroyRenderer(renderer_);
-        }
+        presenter_.reset();
         if (window_ != nullptr) {
             SDL_DestroyWindow(window_);
         }
-        texture_ = nullptr;
-        renderer_ = nullptr;
         window_ = nullptr;
         frame_.reset();
         pending_.clear();
@@ -163,8 +155,7 @@ public:
             return true;
         }
         if (on) {
-            if (!coverDisplay() ||
-                SDL_RenderSetLogicalSize(renderer_, FrameWidth, FrameHeight) != 0) {
+            if (!coverDisplay()) {
                 leaveFullScreen();
                 return false;
             }
@@ -205,15 +196,14 @@ public:
         if (!frame_) {
             return;
         }
-        const std::optional<Rect> dirty = frame_->takeDirty();
-        if (!dirty && !redrawAll_) {
+        const std::vector<Rect> changed = frame_->takeDirty();
+        if (changed.empty() && !redrawAll_) {
             return;
         }
-        // After an expose, a move or a lost device the whole frame is shown
-        // again; otherwise only the changed part travels to the texture.
-        upload(redrawAll_ ? Rect{0, 0, FrameWidth, FrameHeight} : *dirty);
+        // After an expose, a resize or a lost device the whole frame is
+        // shown again; otherwise only what changed.
+        presenter_->show(*frame_, changed, redrawAll_, fullScreen_);
         redrawAll_ = false;
-        render();
     }
 
     Point cursorPosition() override {
@@ -231,10 +221,7 @@ public:
         }
         SDL_Rect bounds{};
         SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds);
-        float logicalX = 0;
-        float logicalY = 0;
-        SDL_RenderWindowToLogical(renderer_, x - bounds.x, y - bounds.y, &logicalX, &logicalY);
-        return {static_cast<int>(logicalX), static_cast<int>(logicalY)};
+        return letterbox().toFrame({x - bounds.x, y - bounds.y});
     }
 
     int modifiers() override { return keyModifiersOf(static_cast<Uint16>(SDL_GetModState())); }
@@ -266,26 +253,16 @@ public:
     }
 
 private:
-    void upload(const Rect& area) {
-        const SDL_Rect rect{area.left, area.top, area.right - area.left, area.bottom - area.top};
-        const std::uint32_t* first =
-            frame_->pixels() + static_cast<std::size_t>(rect.y) * FrameWidth + rect.x;
-        SDL_UpdateTexture(texture_, &rect, first, FrameWidth * 4);
+    // Where the frame stands in the window now: the presenters place it the
+    // same way, so a pointer maps to the frame pixel shown under it.
+    Letterbox letterbox() {
+        return Letterbox({FrameWidth, FrameHeight}, clientSize(), fullScreen_);
     }
 
-    void render() {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        if (fullScreen_) {
-            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        } else {
-            // The client area shows the frame's top-left part at its own size.
-            const Size client = clientSize();
-            const SDL_Rect shown{0, 0, std::min(client.width, FrameWidth),
-                                 std::min(client.height, FrameHeight)};
-            SDL_RenderCopy(renderer_, texture_, &shown, &shown);
-        }
-        SDL_RenderPresent(renderer_);
+    // Window pixels to frame pixels: the same in a window, scaled back in
+    // full screen.
+    Point framePoint(int x, int y) {
+        return fullScreen_ ? letterbox().toFrame({x, y}) : Point{x, y};
     }
 
     // Desktop full screen where a window manager grants it; without one
@@ -310,7 +287,6 @@ private:
             SDL_SetWindowFullscreen(window_, 0);
         }
         coveredByWindow_ = false;
-        SDL_RenderSetLogicalSize(renderer_, 0, 0);
         fullScreen_ = false;
     }
 
@@ -335,10 +311,11 @@ private:
 
     void translate(const SDL_Event& sdlEvent) {
         switch (sdlEvent.type) {
-        case SDL_MOUSEMOTION:
-            queue(stamped(Event::mouseMove(sdlEvent.motion.x, sdlEvent.motion.y),
-                          sdlEvent.motion.timestamp));
+        case SDL_MOUSEMOTION: {
+            const Point at = framePoint(sdlEvent.motion.x, sdlEvent.motion.y);
+            queue(stamped(Event::mouseMove(at.x, at.y), sdlEvent.motion.timestamp));
             break;
+        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             translateButton(sdlEvent.button);
@@ -361,7 +338,7 @@ private:
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            // The texture's contents are gone: flush uploads the whole frame.
+            // A renderer's texture lost its contents: flush shows the whole frame.
             redrawAll_ = true;
             queue(Event::ofType(EventType::Paint));
             break;
@@ -376,9 +353,10 @@ private:
         }
         const MouseButton which =
             button.button == SDL_BUTTON_LEFT ? MouseButton::Left : MouseButton::Right;
+        const Point at = framePoint(button.x, button.y);
         const Event event = button.type == SDL_MOUSEBUTTONDOWN
-                                ? Event::buttonDown(which, button.x, button.y)
-                                : Event::buttonUp(which, button.x, button.y);
+                                ? Event::buttonDown(which, at.x, at.y)
+                                : Event::buttonUp(which, at.x, at.y);
         queue(stamped(event, button.timestamp));
     }
 
@@ -424,6 +402,9 @@ private:
             redrawAll_ = true;
             queue(stamped(Event::ofType(EventType::Paint), window.timestamp));
             break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            redrawAll_ = true;
+            break;
         case SDL_WINDOWEVENT_CLOSE:
             queue(stamped(Event::ofType(EventType::Close), window.timestamp));
             break;
@@ -439,8 +420,7 @@ private:
 
     bool videoReady_ = false;
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    std::unique_ptr<Presenter> presenter_;
     std::unique_ptr<Frame> frame_;
     Point position_;
     std::string className_;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-namespace fixtures {
+namespace test_support {
 
 // A new image of one colour; ownership goes to the sprite it is added to.
 inline OBitmap* SolidImage(int width, int height, int color, int offsetX = 0, int offsetY = 0) {
@@ -45,4 +45,4 @@ std::unique_ptr<Clip> MakeFrameClip(int frames, int width = 10, int height = 10)
     return clip;
 }
 
-} // namespace fixtures
+} // namespace test_support

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace fixtures {
+namespace test_support {
 
 struct Presented {
     int x, y, width, height;
@@ -19,9 +19,9 @@ struct Presented {
     }
 };
 
-class TestWindow {
+class ScreenWindow {
 public:
-    TestWindow() : fake(platform::HeadlessPlatform::install()) { window.SetFramePeriod(30); }
+    ScreenWindow() : fake(platform::HeadlessPlatform::install()) { window.SetFramePeriod(30); }
     OWindow* get() { return &window; }
     void SetCursor(int x, int y) { fake.display.setCursor({x, y}); }
     void SetClipboard(const std::string& text) { fake.display.setClipboard(text); }
@@ -45,4 +45,4 @@ private:
     std::size_t seen = 0;
 };
 
-} // namespace fixtures
+} // namespace test_support

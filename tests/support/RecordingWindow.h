@@ -1,12 +1,13 @@
 #pragma once
 
 #include "framework/OWindow.h"
-#include "platform/headless/HeadlessPlatform.h"
 
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+namespace test_support {
 
 // A window that writes every handler call into a log, one line per call
 // ("KeyDown 18 4"), and lets a test hook into the ticks.
@@ -74,21 +75,4 @@ private:
     }
 };
 
-// The game's window: borderless, 800 × 600, 30 ms frames, on a fresh headless
-// platform whose clock starts at `startMs`.
-struct HeadlessWindowFixture {
-    platform::HeadlessPlatform fake;
-    RecordingWindow window;
-
-    explicit HeadlessWindowFixture(std::uint32_t startMs = 1000)
-        : fake(platform::HeadlessPlatform::install(startMs)) {
-        window.backgroundColor = 0;
-        window.noCaption = true;
-        window.noResizeFrame = true;
-        window.SetFramePeriod(30);
-    }
-
-    bool create() {
-        return window.Create("Lumavale", "OMainWindow", 800, 600, OWindow::ShowNormal);
-    }
-};
+} // namespace test_support
