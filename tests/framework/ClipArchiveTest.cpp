@@ -466,9 +466,11 @@ TEST(ClipArchive, ArchiveAskingForTooMuchMemoryIsRefusedWithinTheBound) {
         EXPECT_FALSE(outcome.result) << c.what;
         const std::int64_t bound =
             c.pictureMemory + static_cast<std::int64_t>(bytes.size()) + 32 * kMiB;
-        EXPECT_LT(outcome.peakGrowthBytes, bound)
-            << c.what << ": " << outcome.peakGrowthBytes / kMiB << " MiB for a file of "
-            << bytes.size() / kMiB << " MiB";
+        if (test_support::kPeakMemoryIsMeasured) {
+            EXPECT_LT(outcome.peakGrowthBytes, bound)
+                << c.what << ": " << outcome.peakGrowthBytes / kMiB << " MiB for a file of "
+                << bytes.size() / kMiB << " MiB";
+        }
     }
 }
 

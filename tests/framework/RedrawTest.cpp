@@ -229,7 +229,7 @@ public:
 
 private:
     int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
-    double Position(int low, int high) {
+    double Position(double low, double high) {
         return std::uniform_real_distribution<double>(low, high)(random);
     }
 

@@ -24,10 +24,6 @@
 namespace gametest {
 namespace {
 
-std::type_index TypeOf(const CGenericGrid& board) {
-    return std::type_index(typeid(board));
-}
-
 // Starts the game with the kind chosen in the player-data file and plays its
 // first tick, which starts a new game.
 void StartKind(AppHarness& app, int kind, int difficulty = 0) {

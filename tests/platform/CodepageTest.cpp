@@ -22,7 +22,7 @@ TEST(Codepage, Utf8BecomesCp1252AndOemBytes) {
         {"\xC3"
          "A",
          "?A", "?A"},               // missing continuation keeps the next
-        {"\xC0\xAF", "?", "?"},   // overlong encoding of one character
+        {"\xC0\xAF", "?", "?"},     // overlong encoding of one character
         {"\xED\xA0\x80", "?", "?"}, // surrogate
     };
     for (const Conversion& c : cases) {
