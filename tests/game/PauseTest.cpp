@@ -7,16 +7,18 @@
 #include "GameScreenSupport.h"
 #include "boards/CGenericGrid.h"
 #include "framework/AClipNum.h"
+#include "framework/AProgressBar.h"
+#include "framework/ARadioGroup.h"
 #include "framework/OClip.h"
 #include "framework/OClipButton.h"
-#include "game/AFramedWnd.h"
+#include "framework/OClipCheckBox.h"
+#include "game/AManualWnd.h"
+#include "game/AOptionsWnd.h"
 #include "game/BattleField.h"
 #include "game/BoardFactory.h"
 #include "game/ConfirmWnd.h"
 #include "game/GameGlobals.h"
 #include "game/GameScreenLayout.h"
-#include "game/OMainWindow.h"
-#include "game/ShowDialogs.h"
 #include "game/SpriteSets.h"
 #include "platform/Keys.h"
 #include "sound/OSound.h"
@@ -217,7 +219,11 @@ TEST_P(PauseOfEveryKind, PlaysTheDemoUntilAKeyBringsBackTheGame) {
     EXPECT_EQ(game.pauseGame.values, stored.values);
 
     app.ClickOn(game, *game.helpButton);
-    EXPECT_TRUE(game.paused) << "the side panel works as usual";
+    EXPECT_EQ(app.current(), static_cast<OEngine*>(g_manualWnd)) << "the side panel works as usual";
+    EXPECT_TRUE(game.paused);
+    app.Key(vk::Return);
+    ASSERT_EQ(app.current(), g_battleField);
+    EXPECT_TRUE(game.paused) << "the key closed the help, not the pause";
 
     app.Key(vk::LetterA);
     ExpectGameBack(app, before);
@@ -534,105 +540,81 @@ TEST(PausedSave, KeepsTheGameNotTheDemoAndTheNextStartBringsItBack) {
     }
 }
 
-// Stands in for the options dialog, which is built elsewhere: Enter is OK,
-// Esc is Cancel, and a yes to the restart question it asks closes it with OK.
-class OptionsStandIn : public AFramedWnd {
-public:
-    explicit OptionsStandIn(OWindow* window)
-        : AFramedWnd(window, 0, 0, 300, 200, nullptr, nullptr, nullptr) {}
-
-    bool asksRestart = false; // the player chose another difficulty
-
-    void OnOK() override {
-        if (asksRestart)
-            ShowRestartWnd();
-        else
-            Close(0);
-    }
-    void OnCancel() override { Close(1); }
-    void OnChildClosed(OEngine* child, int result) override {
-        if (child == g_restartWnd && result == 0)
-            Close(0);
-    }
-};
-
-// What the options dialog's OK hands the game screen.
-struct ChosenOptions {
-    int level;
-    bool sound;
-    bool autosave;
-    int gameSpeed;
-    std::array<int, 9> skins;
-};
-
-// The copy-back of the OK reaction, as the game screen makes it once the
-// options dialog exists: the chosen values into the game screen, the pictures
-// and the indicator applied, the options saved.
-void CopyBack(BattleField& game, const ChosenOptions& chosen) {
-    game.level = chosen.level;
-    game.sound = chosen.sound;
-    g_sound->enabled = chosen.sound;
-    game.autosave = chosen.autosave;
-    game.gameSpeed = chosen.gameSpeed;
-    game.skins = chosen.skins;
-    game.ApplySkins();
-    game.levelIndicator->SetFrame(game.level, -1);
-    game.AGameWnd::SaveOptions();
+// The frames the nine previews of the options dialog show.
+std::array<int, 9> PreviewFrames(const AOptionsWnd& dialog) {
+    std::array<int, 9> frames{};
+    for (int i = 0; i < 9; ++i)
+        frames[i] = dialog.previews[i]->currentFrame;
+    return frames;
 }
 
+// The options dialog opened from the side panel while the demo plays.
 class OptionsOverAPause : public testing::Test {
 protected:
     void SetUp() override {
         StartGameAtLevelTwo(app, 2);
         before = Remember(app.game());
-        options = new OptionsStandIn(&app.window());
-        g_optionsWnd = options;
+        g_sound->enabled = true;
         ClickPause(app);
         app.Tick();
         app.ClickOn(app.game(), *app.game().optionsButton);
-        ASSERT_EQ(app.current(), options);
+        ASSERT_EQ(app.current(), g_optionsWnd);
         ASSERT_TRUE(app.game().paused) << "the side panel's dialogs open over the pause";
     }
 
+    AOptionsWnd& dialog() const { return *g_optionsWnd; }
+    void Click(const OClip& control) { app.ClickOn(dialog(), control); }
+
     AppHarness app;
     GameBeforePause before;
-    OptionsStandIn* options = nullptr; // deleted with the screen set
 };
 
-TEST_F(OptionsOverAPause, OkBringsTheGameBackFirstSoTheChosenOptionsStand) {
-    const ChosenOptions chosen{0, false, true, 5, {10, 11, 12, 13, 14, 15, 16, 17, 18}};
+TEST_F(OptionsOverAPause, ShowThePlayersOwnPicturesNotTheDemos) {
+    EXPECT_EQ(PreviewFrames(dialog()), kPlayerSkins);
+    EXPECT_NE(app.game().demoSkins, kPlayerSkins);
+}
 
-    app.Key(vk::Return);
-    CopyBack(app.game(), chosen);
+TEST_F(OptionsOverAPause, OkBringsTheGameBackFirstSoTheChosenOptionsStand) {
+    Click(*dialog().soundCheck);
+    Click(*dialog().autosaveCheck);
+    Click(*dialog().speedBar->segments[4]);
+    Click(*dialog().previews[0]);
+    const std::array<int, 9> chosen = PreviewFrames(dialog());
+    ASSERT_NE(chosen, kPlayerSkins);
+
+    Click(*dialog().okButton);
 
     BattleField& game = app.game();
     EXPECT_EQ(app.current(), g_battleField);
     EXPECT_FALSE(game.paused);
+    EXPECT_EQ(PausePicturesListed(game), 0);
     EXPECT_EQ(ClassOf(*game.board), (BoardClass{2, false}));
+    EXPECT_EQ(game.levelNumber, kGameLevel);
     EXPECT_EQ(BoardColours(*game.board), before.colours);
     EXPECT_EQ(game.score, kGameScore);
+    // Nothing that used to end the pause puts the old values back now.
     app.Key(vk::Space);
     app.LeftClick(300, 300);
     app.Tick();
     EXPECT_FALSE(game.sound);
     EXPECT_FALSE(g_sound->enabled);
     EXPECT_TRUE(game.autosave);
-    EXPECT_EQ(game.gameSpeed, 5);
-    EXPECT_EQ(game.skins, chosen.skins);
-    EXPECT_EQ(game.board->pictures, PicturesOf(game, chosen.skins));
+    EXPECT_EQ(game.gameSpeed, 4);
+    EXPECT_EQ(game.skins, chosen);
+    EXPECT_EQ(game.board->pictures, PicturesOf(game, chosen));
     OConfig data;
     ASSERT_TRUE(ReadPlayerData(data));
     EXPECT_EQ(data.GetInt("Game.Options.Sound", -1), 0);
+    EXPECT_EQ(data.GetInt("Game.Options.Autosave", -1), 1);
     EXPECT_EQ(data.GetInt("Game.Options.Score", -1), kGameScore);
-    EXPECT_EQ(SkinsInFile(data), ListOf(chosen.skins));
+    EXPECT_EQ(SkinsInFile(data), ListOf(chosen));
 }
 
 TEST_F(OptionsOverAPause, ANewDifficultyAnsweredYesStartsItsGameAtTheNextTick) {
-    options->asksRestart = true;
-    app.Key(vk::Return);
+    Click(*dialog().difficultyGroup->boxes[2]);
+    Click(*dialog().okButton);
     ASSERT_EQ(app.current(), g_restartWnd);
-    app.Key(vk::Return);
-    CopyBack(app.game(), {2, true, false, 3, kPlayerSkins});
+    app.ClickOn(*g_restartWnd, *g_restartWnd->yesButton);
 
     BattleField& game = app.game();
     EXPECT_EQ(app.current(), g_battleField);
@@ -640,22 +622,25 @@ TEST_F(OptionsOverAPause, ANewDifficultyAnsweredYesStartsItsGameAtTheNextTick) {
     EXPECT_TRUE(g_newGameNeeded) << "the yes stands";
     app.Tick();
     EXPECT_EQ(game.level, 2);
-    EXPECT_EQ(game.levelPrefix, "genericex_master");
+    EXPECT_EQ(game.levelPrefix, LevelPrefix(2, 2));
     EXPECT_EQ(ClassOf(*game.board), (BoardClass{2, false}));
     EXPECT_EQ(game.levelNumber, 1);
     EXPECT_EQ(game.score, 0);
     app.Key(vk::Space);
     EXPECT_EQ(game.level, 2);
+    EXPECT_EQ(game.skins, kPlayerSkins);
 }
 
 TEST_F(OptionsOverAPause, CancelLeavesThePauseRunning) {
     const CGenericGrid* demo = app.game().board.get();
-    app.Key(vk::Escape);
+    Click(*dialog().soundCheck);
+    Click(*dialog().cancelButton);
     EXPECT_EQ(app.current(), g_battleField);
     EXPECT_TRUE(app.game().paused);
     EXPECT_EQ(app.game().board.get(), demo);
     app.Key(vk::Space);
     ExpectGameBack(app, before);
+    EXPECT_TRUE(app.game().sound);
 }
 
 } // namespace
