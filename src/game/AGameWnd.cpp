@@ -249,11 +249,6 @@ void AGameWnd::GameOver() {
     gameOver = true;
 }
 
-// The pause is not built yet: the pause button does nothing.
-void AGameWnd::Pause(bool) {}
-
-void AGameWnd::Resume(bool) {}
-
 void AGameWnd::ApplySkins() {}
 
 int AGameWnd::OnRButtonDown(int, int) {
@@ -406,8 +401,10 @@ void AGameWnd::OnChildClosed(OEngine* child, int result) {
                 kindSelector->Select(gameKind);
         }
     } else if (child == static_cast<OEngine*>(g_optionsWnd)) {
-        if (result == kDialogYes)
+        if (result == kDialogYes) {
+            ResumeBeforeOptions();
             ApplyOptionsDialog();
+        }
         return;
     } else if (child == static_cast<OEngine*>(g_exitWnd) && result == kDialogYes) {
         if (window)
