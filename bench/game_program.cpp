@@ -1,10 +1,12 @@
 // The real program on an X server: how long it takes from the process's start
 // to its first presented frame (the intro, every archive loaded), what the
-// idle game screen costs at its 30 ms tick over 10 s, and the peak resident
-// memory while a game is played (moves made with the board's hint button).
+// idle game screen costs at its 30 ms tick over 10 s (with the music off and
+// on), and the peak resident memory while a game is played (moves made with
+// the board's hint button).
 // Each case starts the program in a fresh copy of build/game with SDL's dummy
-// audio driver. Needs an X display; run it as
-//   xvfb-run -s "-screen 0 1280x1024x24" build/bench/bench_game_program
+// audio driver. Needs an X display of its own (xvfb-run -a can hand two
+// programs started at once the same display); for example
+//   Xvfb :57 -screen 0 1280x1024x24 & DISPLAY=:57 build/bench/bench_game_program
 
 #include "e2e/XvfbSupport.h"
 #include "game/AppProcess.h"
@@ -99,7 +101,7 @@ void StartToFirstFrame(benchmark::State& state) {
         const auto start = Clock::now();
         AppProcess program(dir.path(), AppProcess::Screen::Inherited);
         if (!xvfb::waitFor(IntroShown, std::chrono::seconds(60))) {
-            state.SkipWithError("the intro never appeared");
+            state.SkipWithError(("the intro never appeared: " + program.Errors()).c_str());
             return;
         }
         const std::chrono::duration<double> took = Clock::now() - start;
@@ -117,6 +119,9 @@ void IdleGameCpu(benchmark::State& state) {
             state.SkipWithError("no game window");
             return;
         }
+        // F1 turns the music off: the synthesizer is most of what music costs.
+        if (state.range(0) == 0)
+            xvfb::xdotool({"key", "F1"});
         // The first ticks build the board; idle is what comes after.
         std::this_thread::sleep_for(std::chrono::seconds(2));
         const double cpuBefore = CpuSeconds(program.Pid());
@@ -153,5 +158,11 @@ void PeakMemoryWhilePlaying(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(StartToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(IdleGameCpu)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(IdleGameCpu)
+    ->ArgName("music")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 BENCHMARK(PeakMemoryWhilePlaying)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

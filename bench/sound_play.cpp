@@ -71,42 +71,42 @@ Scratch& scratch() {
 void BM_LoadEffectOnItsVoice(benchmark::State& state) {
     const char* path = scratch().path();
     OSound sound;
-    if (!sound.SetMode(nullptr, DirectSound)) {
+    if (!sound.SetMode(nullptr, SoundMode::DirectSound)) {
         state.SkipWithError("no audio device");
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(sound.Load(Cascade, path));
+        benchmark::DoNotOptimize(sound.Load(SoundEffect::Cascade, path));
 }
 BENCHMARK(BM_LoadEffectOnItsVoice);
 
 void BM_ReplayAVoiceThatStillPlays(benchmark::State& state) {
     const char* path = scratch().path();
     OSound sound;
-    sound.SetMode(nullptr, DirectSound);
-    sound.Load(Cascade, path);
-    sound.Play(Cascade, false);
+    sound.SetMode(nullptr, SoundMode::DirectSound);
+    sound.Load(SoundEffect::Cascade, path);
+    sound.Play(SoundEffect::Cascade, false);
     for (auto _ : state)
-        sound.Play(Cascade, false);
+        sound.Play(SoundEffect::Cascade, false);
 }
 BENCHMARK(BM_ReplayAVoiceThatStillPlays);
 
 void BM_StartAVoice(benchmark::State& state) {
     const char* path = scratch().path();
     OSound sound;
-    sound.SetMode(nullptr, DirectSound);
-    sound.Load(Cascade, path);
+    sound.SetMode(nullptr, SoundMode::DirectSound);
+    sound.Load(SoundEffect::Cascade, path);
     for (auto _ : state)
-        sound.Play(Cascade, true);
+        sound.Play(SoundEffect::Cascade, true);
 }
 BENCHMARK(BM_StartAVoice);
 
 void BM_StartFromMemory(benchmark::State& state) {
     const char* path = scratch().path();
     OSound sound;
-    sound.Load(Cascade, path);
+    sound.Load(SoundEffect::Cascade, path);
     for (auto _ : state)
-        sound.Play(Cascade, true);
+        sound.Play(SoundEffect::Cascade, true);
 }
 BENCHMARK(BM_StartFromMemory);
 

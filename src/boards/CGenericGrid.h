@@ -140,6 +140,13 @@ public:
     std::unique_ptr<AClipNum> collectionCounter; // collect pieces still missing
     std::unique_ptr<AClipNum> movesCounter;      // moves available
 
+    // The sides of a cell. The square grid has the first four; the hexagonal
+    // grid also the cells of the other row in the two adjacent columns.
+    enum class Side { Left, Right, Up, Down, LeftOther, RightOther };
+    // Every side, in the order the joker spread and the move count take them.
+    static constexpr Side kSides[] = {Side::Left, Side::Right,     Side::Up,
+                                      Side::Down, Side::LeftOther, Side::RightOther};
+
 protected:
     // Frame delays of new pieces are rand() % this many milliseconds.
     static constexpr int kDelayModulus = 50;
@@ -165,6 +172,20 @@ protected:
     // Marks the runs of the colour through the cell in every direction the
     // grid has: a row and a column on the square grid.
     virtual void MarkRunsThrough(int cell, int colour);
+
+    // The cell beside this one on the side, or -1 where the board has none.
+    // The joker spread, the move search, the move count and the turning
+    // boards' groups all go through it, each in its own order of sides.
+    virtual int Neighbour(int cell, Side side) const;
+    // The move search of FindMove: from the last cell down, each cell's
+    // neighbours in the order left, right, down, up, then the other row's
+    // left and right, so the first pair that makes a match is the hint. The
+    // pair being tried is kept in the two fields given.
+    bool SearchMove(int& foundCell, int& foundNeighbour);
+    // The part of CollectRuns every grid shares: true when the cell holds no
+    // piece, or holds a joker, whose non-joker neighbours then collect their
+    // own runs (jokers do not hand on); false for a piece of a colour.
+    bool CollectAroundJoker(int* colours, int column, int row);
     // The match test with only this cell touched, from Idle, scoring off.
     bool StandsInMatch(int cell);
     // The re-roll of the initial fill, shared with the derived boards' own:

@@ -29,19 +29,8 @@ CGenericGridEx::CGenericGridEx(OEngine* owner, const PictureSet* pictures,
     SnapshotTurn();
 }
 
-// Groups join through the four sides of a cell.
 bool CGenericGridEx::PickTurn(int x, int y) {
     return PickBlock(x, y);
-}
-
-int CGenericGridEx::GroupNeighbours(int cell, Neighbours& neighbours) const {
-    const int column = cell % width;
-    const int row = cell / width;
-    neighbours[0] = row > 0 ? cell - width : -1;
-    neighbours[1] = row < height - 1 ? cell + width : -1;
-    neighbours[2] = column > 0 ? cell - 1 : -1;
-    neighbours[3] = column < width - 1 ? cell + 1 : -1;
-    return 4;
 }
 
 void CGenericGridEx::RemoveReadyMatches() {

@@ -35,7 +35,6 @@ public:
     int blockBottomRight = 0;
 
 private:
-    int GroupNeighbours(int cell, Neighbours& neighbours) const override;
     void RemoveReadyMatches();
 
     // The turn tried on the data and taken back: true when it completes a

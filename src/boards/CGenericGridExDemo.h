@@ -1,16 +1,15 @@
 #pragma once
 
 #include "boards/CGenericGridEx.h"
+#include "boards/SelfPlaying.h"
 
 // The extended square board playing by itself while the game is paused: clicks do
 // nothing, the hint button is hidden, and whenever the board is idle it plays
 // the move its own search finds. Nothing it matches scores.
-class CGenericGridExDemo : public CGenericGridEx {
+class CGenericGridExDemo : public SelfPlaying<CGenericGridEx> {
 public:
-    CGenericGridExDemo(OEngine* owner, const PictureSet* pictures, std::vector<OClip*>* extraClips,
-                       OConfig* gameConfig, std::string prefix, int level);
+    using SelfPlaying::SelfPlaying;
 
-    void OnLButtonDown(int x, int y) override;
-    void OnRButtonDown(int x, int y) override;
-    void Tick(int elapsedMs) override;
+protected:
+    void PlayFoundMove() override;
 };

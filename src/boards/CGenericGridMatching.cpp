@@ -65,11 +65,8 @@ void CGenericGrid::AddScore(int length) {
 }
 
 void CGenericGrid::SpreadJoker(int cell) {
-    const int row = cell / width;
-    const int column = cell % width;
-    const int neighbours[] = {column > 0 ? cell - 1 : -1, column < width - 1 ? cell + 1 : -1,
-                              row > 0 ? cell - width : -1, row < height - 1 ? cell + width : -1};
-    for (int neighbour : neighbours) {
+    for (Side side : kSides) {
+        const int neighbour = Neighbour(cell, side);
         if (!HoldsPiece(neighbour))
             continue;
         if (cells[neighbour]->colour != 0) {
@@ -96,6 +93,25 @@ void CGenericGrid::RestoreJokers() {
             cells[cell]->colour = 0;
     }
     recolouredJokers.clear();
+}
+
+int CGenericGrid::Neighbour(int cell, Side side) const {
+    const int column = cell % width;
+    const int row = cell / width;
+    switch (side) {
+    case Side::Left:
+        return column > 0 ? cell - 1 : -1;
+    case Side::Right:
+        return column < width - 1 ? cell + 1 : -1;
+    case Side::Up:
+        return row > 0 ? cell - width : -1;
+    case Side::Down:
+        return row < height - 1 ? cell + width : -1;
+    case Side::LeftOther:
+    case Side::RightOther:
+        break;
+    }
+    return -1;
 }
 
 bool CGenericGrid::IsTouched(int cell) {

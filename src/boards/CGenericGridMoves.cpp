@@ -12,6 +12,12 @@ namespace {
 
 constexpr double kMovingDepth = -10;
 
+using Side = CGenericGrid::Side;
+
+// The move search's order: down before up, which decides the hint.
+constexpr Side kSearchSides[] = {Side::Left, Side::Right,     Side::Down,
+                                 Side::Up,   Side::LeftOther, Side::RightOther};
+
 } // namespace
 
 void CGenericGrid::OnLButtonDown(int x, int y) {
@@ -133,18 +139,19 @@ void CGenericGrid::TryMove(int cellA, int cellB) {
 }
 
 bool CGenericGrid::FindMove() {
+    return SearchMove(hintCell, hintNeighbour);
+}
+
+bool CGenericGrid::SearchMove(int& foundCell, int& foundNeighbour) {
     if (state != BoardState::Idle)
         return false;
     for (int cell = static_cast<int>(cells.size()) - 1; cell >= 0; --cell) {
-        const int column = cell % width;
-        const int row = cell / width;
-        const int partners[] = {column > 0 ? cell - 1 : -1, column < width - 1 ? cell + 1 : -1,
-                                row < height - 1 ? cell + width : -1, row > 0 ? cell - width : -1};
-        for (int partner : partners) {
-            if (partner < 0)
+        for (Side side : kSearchSides) {
+            const int partner = Neighbour(cell, side);
+            if (partner == -1)
                 continue;
-            hintCell = cell;
-            hintNeighbour = partner;
+            foundCell = cell;
+            foundNeighbour = partner;
             TryMove(partner, cell);
             if (state != BoardState::Idle)
                 break;
@@ -167,41 +174,42 @@ void CGenericGrid::CountMoves() {
     for (auto& ball : cells)
         colours.push_back(ball ? ball->colour : colors);
     moveKeys.clear();
-    auto trySwap = [&](int column, int row, int otherColumn, int otherRow) {
-        int* a = &colours[row * width + column];
-        int* b = &colours[otherRow * width + otherColumn];
-        std::swap(*a, *b);
-        CollectRuns(colours.data(), column, row);
-        CollectRuns(colours.data(), otherColumn, otherRow);
-        std::swap(*a, *b);
-    };
-    for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column) {
-            if (column < width - 1)
-                trySwap(column, row, column + 1, row);
-            if (row < height - 1)
-                trySwap(column, row, column, row + 1);
+    // Every pair of neighbours once, from its lower cell: on the square grid
+    // the right and then the lower neighbour of each cell, row by row.
+    for (int cell = 0; cell < static_cast<int>(cells.size()); ++cell) {
+        for (Side side : kSides) {
+            const int other = Neighbour(cell, side);
+            if (other <= cell)
+                continue;
+            std::swap(colours[cell], colours[other]);
+            CollectRuns(colours.data(), cell % width, cell / width);
+            CollectRuns(colours.data(), other % width, other / width);
+            std::swap(colours[cell], colours[other]);
         }
     }
     movesCounter->SetValue(static_cast<int>(moveKeys.size()), true);
     state = BoardState::Idle;
 }
 
-void CGenericGrid::CollectRuns(int* colours, int column, int row) {
-    const int value = colours[row * width + column];
-    if (value == colors)
-        return;
-    auto at = [&](int c, int r) { return colours[r * width + c]; };
-    if (value == 0) {
-        // Each non-joker neighbour makes its own runs; jokers do not hand on.
-        const int neighbours[4][2] = {
-            {column - 1, row}, {column + 1, row}, {column, row - 1}, {column, row + 1}};
-        for (const auto& n : neighbours) {
-            if (n[0] >= 0 && n[0] < width && n[1] >= 0 && n[1] < height && at(n[0], n[1]) != 0)
-                CollectRuns(colours, n[0], n[1]);
-        }
-        return;
+bool CGenericGrid::CollectAroundJoker(int* colours, int column, int row) {
+    const int cell = row * width + column;
+    if (colours[cell] == colors)
+        return true;
+    if (colours[cell] != 0)
+        return false;
+    for (Side side : kSides) {
+        const int neighbour = Neighbour(cell, side);
+        if (neighbour != -1 && colours[neighbour] != 0)
+            CollectRuns(colours, neighbour % width, neighbour / width);
     }
+    return true;
+}
+
+void CGenericGrid::CollectRuns(int* colours, int column, int row) {
+    if (CollectAroundJoker(colours, column, row))
+        return;
+    const int value = colours[row * width + column];
+    auto at = [&](int c, int r) { return colours[r * width + c]; };
     auto fits = [&](int c, int r) { return at(c, r) == value || at(c, r) == 0; };
 
     std::vector<int> run;

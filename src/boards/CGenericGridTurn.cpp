@@ -41,8 +41,6 @@ constexpr double kWinFlyOffY = -200;
 constexpr int kPlayAreaBottom = 600;
 constexpr int kPlayAreaRight = 800;
 
-constexpr int kCascadeSound = 1;
-
 double WaypointSpeed() {
     return (platform::rand() % 200) * 0.01 + 6.0;
 }
@@ -310,7 +308,7 @@ void CGenericGrid::EndCycle() {
     ++cascade;
     if (FindMatches()) {
         if (g_sound)
-            g_sound->Play(kCascadeSound, false);
+            g_sound->Play(SoundEffect::Cascade, false);
         return;
     }
     state = BoardState::Idle;

@@ -1,7 +1,5 @@
 #include "boards/CHoneyComb.h"
 
-#include "framework/AClipNum.h"
-
 #include <utility>
 
 namespace {
@@ -76,114 +74,34 @@ void CHoneyComb::MarkRunsThrough(int cell, int colour) {
     MarkRun(RunThrough(cell, colour, VerticalStep));
 }
 
-void CHoneyComb::SpreadJoker(int cell) {
+int CHoneyComb::Neighbour(int cell, Side side) const {
     const HexLayout layout = Layout();
     const int column = cell % width;
     const int row = cell / width;
-    const int otherRow = HexLayout::OtherRow(column, row);
-    const int neighbours[] = {
-        layout.CellAt(column - 1, row),      layout.CellAt(column + 1, row),
-        layout.CellAt(column, row - 1),      layout.CellAt(column, row + 1),
-        layout.CellAt(column - 1, otherRow), layout.CellAt(column + 1, otherRow)};
-    for (int neighbour : neighbours) {
-        if (!HoldsPiece(neighbour))
-            continue;
-        if (cells[neighbour]->colour != 0) {
-            touchedCells.push_back(neighbour);
-        } else if (!IsTouched(neighbour)) {
-            touchedCells.push_back(neighbour);
-            SpreadJoker(neighbour);
-        }
+    switch (side) {
+    case Side::Left:
+        return layout.CellAt(column - 1, row);
+    case Side::Right:
+        return layout.CellAt(column + 1, row);
+    case Side::Up:
+        return layout.CellAt(column, row - 1);
+    case Side::Down:
+        return layout.CellAt(column, row + 1);
+    case Side::LeftOther:
+        return layout.CellAt(column - 1, HexLayout::OtherRow(column, row));
+    case Side::RightOther:
+        return layout.CellAt(column + 1, HexLayout::OtherRow(column, row));
     }
+    return -1;
 }
 
 bool CHoneyComb::FindMove() {
-    if (state != BoardState::Idle)
-        return false;
-    const HexLayout layout = Layout();
-    for (int cell = static_cast<int>(cells.size()) - 1; cell >= 0; --cell) {
-        const int column = cell % width;
-        const int row = cell / width;
-        const int otherRow = HexLayout::OtherRow(column, row);
-        const int partners[] = {
-            layout.CellAt(column - 1, row),      layout.CellAt(column + 1, row),
-            layout.CellAt(column, row + 1),      layout.CellAt(column, row - 1),
-            layout.CellAt(column - 1, otherRow), layout.CellAt(column + 1, otherRow)};
-        for (int partner : partners) {
-            if (partner == -1)
-                continue;
-            hexHintCell = cell;
-            hexHintNeighbour = partner;
-            TryMove(partner, cell);
-            if (state != BoardState::Idle)
-                break;
-        }
-        if (state == BoardState::Moving) {
-            state = BoardState::Idle;
-            ResetBallVisuals();
-            return true;
-        }
-    }
-    ResetBallVisuals();
-    return false;
-}
-
-void CHoneyComb::CountMoves() {
-    if (state != BoardState::Idle)
-        return;
-    const HexLayout layout = Layout();
-    std::vector<int> colours;
-    colours.reserve(cells.size());
-    for (auto& ball : cells)
-        colours.push_back(ball ? ball->colour : colors);
-    moveKeys.clear();
-    auto trySwap = [&](int cell, int other) {
-        if (other == -1)
-            return;
-        std::swap(colours[cell], colours[other]);
-        CollectRuns(colours.data(), cell % width, cell / width);
-        CollectRuns(colours.data(), other % width, other / width);
-        std::swap(colours[cell], colours[other]);
-    };
-    // Every pair between two columns has its even-column cell at one end, so
-    // odd columns only try the cell below: each pair is tried once.
-    for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < width; ++column) {
-            const int cell = row * width + column;
-            if (!HexLayout::IsOddColumn(column)) {
-                if (column < width - 1) {
-                    trySwap(cell, layout.CellAt(column + 1, row));
-                    trySwap(cell, layout.CellAt(column + 1, row - 1));
-                }
-                if (column > 0) {
-                    trySwap(cell, layout.CellAt(column - 1, row));
-                    trySwap(cell, layout.CellAt(column - 1, row - 1));
-                }
-            }
-            trySwap(cell, layout.CellAt(column, row + 1));
-        }
-    }
-    movesCounter->SetValue(static_cast<int>(moveKeys.size()), true);
-    state = BoardState::Idle;
+    return SearchMove(hexHintCell, hexHintNeighbour);
 }
 
 void CHoneyComb::CollectRuns(int* colours, int column, int row) {
-    const HexLayout layout = Layout();
-    const int value = colours[row * width + column];
-    if (value == colors)
+    if (CollectAroundJoker(colours, column, row))
         return;
-    if (value == 0) {
-        // Each non-joker neighbour makes its own runs; jokers do not hand on.
-        const int otherRow = HexLayout::OtherRow(column, row);
-        const HexStep neighbours[] = {{column - 1, row},      {column + 1, row},
-                                      {column, row - 1},      {column, row + 1},
-                                      {column - 1, otherRow}, {column + 1, otherRow}};
-        for (const HexStep& n : neighbours) {
-            if (layout.OnBoard(n.column, n.row) && colours[n.row * width + n.column] != 0)
-                CollectRuns(colours, n.column, n.row);
-        }
-        return;
-    }
     RecordTrialRun(colours, column, row, FallingStep);
     RecordTrialRun(colours, column, row, RisingStep);
     RecordTrialRun(colours, column, row, VerticalStep);

@@ -13,6 +13,7 @@
 // that the hexagonal directions make. The click, hover, hint, swap animation,
 // rise and refill are the base's: they reach the hexagonal layout through the
 // virtual CellToPixel, PixelToCell, FindMove and the runs the match test marks.
+// So do the joker spread and the move count, through the six neighbours.
 class CHoneyComb : public CGenericGrid {
 public:
     CHoneyComb(OEngine* owner, const PictureSet* pictures, std::vector<OClip*>* extraClips,
@@ -21,8 +22,6 @@ public:
     bool FindMove() override;
     void CellToPixel(int cell, int& x, int& y) override;
     int PixelToCell(int x, int y) override;
-    void CountMoves() override;
-    void SpreadJoker(int cell) override;
     void CollectRuns(int* colours, int column, int row) override;
 
     // The pair the last move search was trying: after a successful search,
@@ -33,6 +32,9 @@ public:
 protected:
     HexLayout Layout() const;
     void MarkRunsThrough(int cell, int colour) override;
+    // The six neighbours, which the base's joker spread, move search and move
+    // count take in their own orders.
+    int Neighbour(int cell, Side side) const override;
 
 private:
     // The hexagonal fill has its own frame delays: rand() % this many ms.

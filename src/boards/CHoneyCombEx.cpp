@@ -36,23 +36,8 @@ CHoneyCombEx::CHoneyCombEx(OEngine* owner, const PictureSet* pictures,
     SnapshotTurn();
 }
 
-// Groups join through all six neighbours of a cell.
 bool CHoneyCombEx::PickTurn(int x, int y) {
     return PickTriangle(x, y);
-}
-
-int CHoneyCombEx::GroupNeighbours(int cell, Neighbours& neighbours) const {
-    const HexLayout layout = Layout();
-    const int column = cell % width;
-    const int row = cell / width;
-    const int otherRow = HexLayout::OtherRow(column, row);
-    neighbours[0] = layout.CellAt(column, row - 1);
-    neighbours[1] = layout.CellAt(column, row + 1);
-    neighbours[2] = layout.CellAt(column - 1, row);
-    neighbours[3] = layout.CellAt(column + 1, row);
-    neighbours[4] = layout.CellAt(column + 1, otherRow);
-    neighbours[5] = layout.CellAt(column - 1, otherRow);
-    return 6;
 }
 
 void CHoneyCombEx::RemoveReadyMatches() {

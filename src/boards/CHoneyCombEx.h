@@ -31,7 +31,6 @@ public:
     int triangleCells[5] = {0, 0, 0, 0, 0};
 
 private:
-    int GroupNeighbours(int cell, Neighbours& neighbours) const override;
     void RemoveReadyMatches();
 
     // The turn tried on the data and taken back: true when it completes a

@@ -13,10 +13,11 @@
 // What the two turning boards share. A move turns the cells nearest the
 // pointer (left button clockwise, right button counter-clockwise) and is
 // accepted only when it completes a group: at least lineLen pieces of one
-// colour joined through the board's neighbours. Each group scores once per
+// colour joined through the board's neighbours (the grid's Neighbour: four
+// on the square grid, six on the hexagonal one). Each group scores once per
 // match test, however many of its cells were touched. Board is the grid the
-// turning board stands on; the turning board picks the cells to turn, turns
-// them and names each cell's neighbours.
+// turning board stands on; the turning board picks the cells to turn and
+// turns them.
 template <typename Board>
 class TurningBoard : public Board {
 public:
@@ -41,14 +42,16 @@ protected:
     // Starts the turn's animation when it completes a group.
     virtual void TryTurn(Turn turn) = 0;
 
-    static constexpr int kMaxNeighbours = 6;
-    using Neighbours = int[kMaxNeighbours];
-
-    // Writes the cells beside `cell` into `neighbours`, -1 where the board
-    // ends, and returns how many entries it wrote.
-    virtual int GroupNeighbours(int cell, Neighbours& neighbours) const = 0;
+    using Side = typename Board::Side;
+    // The order a group floods in: up, down, left, right, then the other
+    // row's right and left.
+    static constexpr Side kGroupSides[] = {Side::Up,    Side::Down,       Side::Left,
+                                           Side::Right, Side::RightOther, Side::LeftOther};
 
     void PressTurn(int x, int y, Turn turn);
+    // Plays the turn the last FindMove found: the search tried clockwise
+    // turns first, and a move it found may turn only the other way.
+    void PlayFoundTurn();
     void FloodGroup(int cell);
     void ClearGroupMarks();
     void AddGroupKey() { groupKeys.push_back(GroupKey(groupCells)); }
@@ -70,8 +73,12 @@ void TurningBoard<Board>::OnControl(OClipControl* control) {
     if (!control || control != this->hintButton.get() || this->state != BoardState::Idle ||
         this->prompts <= 0)
         return;
-    if (!this->FindMove())
-        return;
+    if (this->FindMove())
+        PlayFoundTurn();
+}
+
+template <typename Board>
+void TurningBoard<Board>::PlayFoundTurn() {
     TryTurn(Turn::Clockwise);
     if (this->state == BoardState::Idle)
         TryTurn(Turn::CounterClockwise);
@@ -134,10 +141,8 @@ void TurningBoard<Board>::FloodGroup(int cell) {
     while (!pending.empty()) {
         const int at = pending.back();
         pending.pop_back();
-        Neighbours neighbours;
-        const int count = GroupNeighbours(at, neighbours);
-        for (int i = 0; i < count; ++i) {
-            const int neighbour = neighbours[i];
+        for (Side side : kGroupSides) {
+            const int neighbour = this->Neighbour(at, side);
             if (!this->HoldsPiece(neighbour) || cells[neighbour]->marked ||
                 cells[neighbour]->colour != colour)
                 continue;

@@ -17,7 +17,8 @@ const char* const kBreakMarker = "<br>";
 
 bool IsReadableFile(const std::string& fileName) {
     std::error_code error;
-    return !fileName.empty() && std::filesystem::is_regular_file(fileName, error);
+    return !fileName.empty() && std::filesystem::is_regular_file(fileName, error) &&
+           std::filesystem::file_size(fileName, error) <= kMaxTextFileBytes && !error;
 }
 
 } // namespace

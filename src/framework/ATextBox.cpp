@@ -4,15 +4,12 @@
 #include "framework/OClipButton.h"
 #include "framework/OEngine.h"
 #include "framework/OWindow.h"
+#include "platform/Keys.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kVkPrior = 0x21;
-constexpr int kVkNext = 0x22;
-constexpr int kVkUp = 0x26;
-constexpr int kVkDown = 0x28;
 constexpr int kScrollNone = 0;
 constexpr int kScrollUp = 1;
 constexpr int kScrollDown = 2;
@@ -181,13 +178,13 @@ void ATextBox::Update() {
 }
 
 void ATextBox::OnKeyDown(int vk, int) {
-    if (vk == kVkUp) {
+    if (vk == platform::vk::Up) {
         scrollDir = kScrollUp;
-    } else if (vk == kVkDown) {
+    } else if (vk == platform::vk::Down) {
         scrollDir = kScrollDown;
-    } else if (vk == kVkNext) {
+    } else if (vk == platform::vk::Next) {
         ScrollTo(position + Page());
-    } else if (vk == kVkPrior) {
+    } else if (vk == platform::vk::Prior) {
         ScrollTo(position - Page());
     }
 }

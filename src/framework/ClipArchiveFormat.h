@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -39,6 +40,9 @@ constexpr int kMaxImages = 1000;
 // pixels a byte (the game's own hold fewer than ten).
 constexpr std::int64_t kPixelsPerFileByte = 256;
 constexpr std::int64_t kMaxPixels = std::int64_t{1} << 24;
+// The largest archive file read at all: room for kMaxPixels raw pixels with
+// their masks.
+constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 
 // Image types the reader tells apart; every other number is raw without mask.
 constexpr int kRaw = 0;

@@ -5,10 +5,10 @@
 #include "framework/JpegDecode.h"
 #include "framework/OBitmap.h"
 #include "framework/OClip.h"
+#include "platform/Files.h"
 #include "store/DesCipher.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -43,21 +43,6 @@ public:
 private:
     std::int64_t left_;
 };
-
-bool ReadFile(const char* path, std::vector<std::uint8_t>& bytes) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) {
-        return false;
-    }
-    std::uint8_t chunk[65536];
-    std::size_t count = 0;
-    while ((count = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + count);
-    }
-    const bool whole = !std::ferror(file);
-    std::fclose(file);
-    return whole;
-}
 
 // A cursor over the archive's bytes that never reads past their end.
 class ArchiveReader {
@@ -256,7 +241,7 @@ bool OClip::Load(const char* path) {
     strip = nullptr;
 
     std::vector<std::uint8_t> bytes;
-    if (!ReadFile(path, bytes)) {
+    if (!platform::ReadWholeFile(path, ClipArchive::kMaxFileBytes, bytes)) {
         return false;
     }
     ArchiveReader reader(bytes);

@@ -4,18 +4,13 @@
 #include "framework/OClipButton.h"
 #include "framework/OClipControl.h"
 #include "framework/OWindow.h"
+#include "platform/Keys.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr int kTabKey = 0x09;
-constexpr int kInsertKey = 0x2D;
-constexpr int kVKey = 0x56;
-constexpr int kNumpad0Key = 0x60;
-constexpr int kShift = 1;
-constexpr int kCtrl = 2;
 // The clipboard is read into a 100-byte buffer: at most 99 characters.
 constexpr int kMaxPasteLength = 99;
 // Below this a path component counts as zero, which keeps the direction
@@ -23,8 +18,9 @@ constexpr int kMaxPasteLength = 99;
 constexpr double kTiny = 0.00001;
 
 bool IsPasteKey(int vk, int modifiers) {
-    return (vk == kVKey && (modifiers & kCtrl)) || (vk == kInsertKey && (modifiers & kShift)) ||
-           (vk == kNumpad0Key && (modifiers & kShift));
+    return (vk == 'V' && (modifiers & platform::ModCtrl)) ||
+           (vk == platform::vk::Insert && (modifiers & platform::ModShift)) ||
+           (vk == platform::vk::Numpad0 && (modifiers & platform::ModShift));
 }
 
 } // namespace
@@ -302,7 +298,7 @@ void OEngine::PasteClipboard() {
 }
 
 int OEngine::OnKeyDown(int vk, int modifiers) {
-    if (vk == kTabKey) {
+    if (vk == platform::vk::Tab) {
         MoveFocus();
     } else if (IsPasteKey(vk, modifiers)) {
         PasteClipboard();

@@ -216,8 +216,7 @@ void OWindow::BlitBitmap(const OBitmap* image, int x, int y, const Rect* source)
     const platform::ConstPixelRows rows{image->Row(0),
                                         -static_cast<std::ptrdiff_t>(image->Stride()),
                                         image->Width(), image->Height()};
-    platform::display().present(rows, {area.left, area.top, area.right, area.bottom}, x + area.left,
-                                y + area.top);
+    platform::display().present(rows, area, x + area.left, y + area.top);
 }
 
 void OWindow::Dispatch(const platform::Event& event) {

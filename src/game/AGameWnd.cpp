@@ -1,12 +1,15 @@
 #include "game/AGameWnd.h"
 
 #include "framework/AClipNum.h"
+#include "framework/AProgressBar.h"
 #include "framework/ARadioGroup.h"
 #include "framework/ErrorBox.h"
 #include "framework/OClip.h"
 #include "framework/OClipButton.h"
+#include "framework/OClipCheckBox.h"
 #include "framework/OWindow.h"
 #include "game/AFramedWnd.h"
+#include "game/AOptionsWnd.h"
 #include "game/ConfirmWnd.h"
 #include "game/GameFiles.h"
 #include "game/GameGlobals.h"
@@ -17,6 +20,7 @@
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "sound/OSound.h"
+#include "store/EncryptedTextFile.h"
 
 int g_pendingGameKind = 0;
 int g_pauseBlinkTime = 0;
@@ -53,6 +57,9 @@ AGameWnd::AGameWnd(OWindow* window, int x, int y, int width, int height)
     pausedOption = false;
     gameOver = false;
 
+    // A save killed before its rename leaves its temporary file, which would
+    // stop every later save.
+    RemoveStaleSaveTemp(optionsFileName.c_str());
     // Still an AGameWnd here: the file is read and at once written back, so a
     // missing or damaged one is replaced by defaults before anything else runs.
     AGameWnd::LoadOptions(true);
@@ -238,19 +245,9 @@ void AGameWnd::GameOver() {
     }
     DrawAll();
     ShowGameOverWnd();
-    if (g_gameOverWnd) {
-        gameOver = true;
-    } else {
-        // Without a game-over dialog the game ends as if one had been shown
-        // and closed at once: a new game at the next tick.
-        g_newGameNeeded = true;
-    }
+    // The dialog clears it when it is dismissed, and asks for the new game.
+    gameOver = true;
 }
-
-// The pause is not built yet: the pause button does nothing.
-void AGameWnd::Pause(bool) {}
-
-void AGameWnd::Resume(bool) {}
 
 void AGameWnd::ApplySkins() {}
 
@@ -404,8 +401,10 @@ void AGameWnd::OnChildClosed(OEngine* child, int result) {
                 kindSelector->Select(gameKind);
         }
     } else if (child == static_cast<OEngine*>(g_optionsWnd)) {
-        if (result == kDialogYes)
+        if (result == kDialogYes) {
+            ResumeBeforeOptions();
             ApplyOptionsDialog();
+        }
         return;
     } else if (child == static_cast<OEngine*>(g_exitWnd) && result == kDialogYes) {
         if (window)
@@ -415,7 +414,18 @@ void AGameWnd::OnChildClosed(OEngine* child, int result) {
     RedrawAfterDialog();
 }
 
+// The choices of the options dialog become the game's, and the player-data
+// file is written. Sound and music took effect while the dialog was open.
 void AGameWnd::ApplyOptionsDialog() {
+    const AOptionsWnd& dialog = *g_optionsWnd;
+    level = dialog.difficulty;
+    sound = dialog.soundCheck->checked;
+    if (g_sound)
+        g_sound->enabled = sound;
+    autosave = dialog.autosaveCheck->checked;
+    gameSpeed = dialog.speedBar->level;
+    if (const auto chosen = dialog.ChosenSkins())
+        skins = *chosen;
     ApplySkins();
     levelIndicator->SetFrame(level, -1);
     // The base save: the store keeps the saved game it last held.

@@ -7,6 +7,7 @@
 #include "game/ProcessObjects.h"
 #include "sound/OMusic.h"
 #include "sound/OSound.h"
+#include "sound/Volume.h"
 
 bool g_optionsLoadFailed = false;
 
@@ -37,7 +38,6 @@ constexpr char kSnapshotScoreKey[] = "Score";
 constexpr char kSnapshotGameKindKey[] = "GameKind";
 
 constexpr char kSeparator = ' ';
-constexpr int kMaxVolume = 65535;
 
 // Scores carried by a game that autosave does not keep.
 constexpr int kUnsavedScore = 100;
@@ -64,7 +64,7 @@ void AGameWnd::SaveOptions() {
     options.SetInt(kPausedKey, pausedOption);
     options.SetInt(kLevelKey, level);
     options.SetInt(kGameSpeedKey, gameSpeed);
-    options.SetInt(kScoreKey, score);
+    options.SetInt(kScoreKey, KeptScore());
     options.SetInt(kGameKindKey, gameKind);
     options.SetString(kPlayerNameKey, playerName);
     options.SetInt(kNewGameNeededKey, g_newGameNeeded);
@@ -128,11 +128,11 @@ void AGameWnd::ReadOptionKeys() {
 // A stored volume outside 0 … 65535 (the -1 written when a mixer line was
 // unavailable among them) counts as missing: the volume stays as it is.
 void AGameWnd::ReadVolumes() {
-    if (const auto volume = ReadIntInRange(options, kSoundVolumeKey, 0, kMaxVolume);
+    if (const auto volume = ReadIntInRange(options, kSoundVolumeKey, kMinVolume, kMaxVolume);
         volume && g_sound)
         g_sound->SetVolume(*volume);
     g_musicEnabled = ReadFlag(options, kMusicKey, true);
-    if (const auto volume = ReadIntInRange(options, kMusicVolumeKey, 0, kMaxVolume);
+    if (const auto volume = ReadIntInRange(options, kMusicVolumeKey, kMinVolume, kMaxVolume);
         volume && g_music)
         g_music->SetVolume(*volume);
 }
@@ -183,4 +183,8 @@ void AGameWnd::RestoreSnapshot() {
     if (const auto stored = ReadSkins(snapshot, kSkinsKey))
         skins = *stored;
     ApplySkins();
+}
+
+int AGameWnd::KeptScore() {
+    return paused ? snapshot.GetInt(kSnapshotScoreKey, score) : score;
 }

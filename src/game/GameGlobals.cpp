@@ -1,15 +1,19 @@
 #include "game/GameGlobals.h"
 
+#include "game/AGameOverWnd.h"
 #include "game/AIntroWnd.h"
+#include "game/AManualWnd.h"
+#include "game/AOptionsWnd.h"
+#include "game/ATop10Wnd.h"
 #include "game/BattleField.h"
 #include "game/ConfirmWnd.h"
 
 BattleField* g_battleField = nullptr;
 AIntroWnd* g_introWnd = nullptr;
-AFramedWnd* g_manualWnd = nullptr;
-AFramedWnd* g_gameOverWnd = nullptr;
-AFramedWnd* g_optionsWnd = nullptr;
-AFramedWnd* g_top10Wnd = nullptr;
+AManualWnd* g_manualWnd = nullptr;
+AGameOverWnd* g_gameOverWnd = nullptr;
+AOptionsWnd* g_optionsWnd = nullptr;
+ATop10Wnd* g_top10Wnd = nullptr;
 ARestartWnd* g_restartWnd = nullptr;
 AClearTop10Wnd* g_clearTop10Wnd = nullptr;
 AExitWnd* g_exitWnd = nullptr;

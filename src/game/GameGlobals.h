@@ -5,7 +5,11 @@
 // start-up, and the flags the game screen and its dialogs share.
 
 class AFramedWnd;
+class AGameOverWnd;
+class ATop10Wnd;
 class AIntroWnd;
+class AManualWnd;
+class AOptionsWnd;
 class AClearTop10Wnd;
 class AExitWnd;
 class ARestartWnd;
@@ -16,13 +20,10 @@ class OEngine;
 // OMainWindow::OnDestroy (or DeleteScreenSet after a failed start).
 extern BattleField* g_battleField;
 extern AIntroWnd* g_introWnd;
-// Help, game over, options and top ten are dialogs of later work: their slots
-// stay null until they exist, and the show functions do nothing for a null
-// slot. They hold their dialog through its frame.
-extern AFramedWnd* g_manualWnd;
-extern AFramedWnd* g_gameOverWnd;
-extern AFramedWnd* g_optionsWnd;
-extern AFramedWnd* g_top10Wnd;
+extern AManualWnd* g_manualWnd;
+extern AGameOverWnd* g_gameOverWnd;
+extern AOptionsWnd* g_optionsWnd;
+extern ATop10Wnd* g_top10Wnd;
 extern ARestartWnd* g_restartWnd;
 extern AClearTop10Wnd* g_clearTop10Wnd;
 extern AExitWnd* g_exitWnd;

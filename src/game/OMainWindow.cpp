@@ -2,7 +2,11 @@
 
 #include "framework/OClip.h"
 #include "framework/ScreenHolder.h"
+#include "game/AGameOverWnd.h"
 #include "game/AIntroWnd.h"
+#include "game/AManualWnd.h"
+#include "game/AOptionsWnd.h"
+#include "game/ATop10Wnd.h"
 #include "game/BattleField.h"
 #include "game/ConfirmWnd.h"
 #include "game/GameGlobals.h"
@@ -27,7 +31,7 @@ constexpr int kMusicOffKey = platform::vk::F1;
 constexpr int kLeaveFullScreenKey = platform::vk::F1 + 1;
 constexpr int kMinimiseKey = platform::vk::F1 + 2;
 
-// Builds a yes/no dialog the size of its panel plus the shadow bands.
+// Builds a dialog the size of its panel plus the shadow bands.
 template <class Dialog>
 Dialog* MakeDialog(OWindow* window) {
     const OClip* panel = PanelClip(Dialog::kPanelClip);
@@ -69,6 +73,10 @@ bool OMainWindow::OnCreate() {
     g_battleField->backgroundColor = 0;
     g_battleField->drawMode = DrawMode::Dirty;
 
+    g_manualWnd = MakeDialog<AManualWnd>(this);
+    g_gameOverWnd = MakeDialog<AGameOverWnd>(this);
+    g_optionsWnd = MakeDialog<AOptionsWnd>(this);
+    g_top10Wnd = MakeDialog<ATop10Wnd>(this);
     g_restartWnd = MakeDialog<ARestartWnd>(this);
     g_clearTop10Wnd = MakeDialog<AClearTop10Wnd>(this);
     g_exitWnd = MakeDialog<AExitWnd>(this);

@@ -12,6 +12,11 @@ namespace platform {
 // that scale everything the process plays. The lines are the process's own gains; no
 // backend ever changes the system's mixer.
 
+// The range of both backends' volume lines, which is also the range of the volumes the
+// game stores.
+constexpr int VolumeMinimum = 0;
+constexpr int VolumeMaximum = 65535;
+
 // The two lines of the mixer the game uses. The numbers are the kinds the game stores.
 enum class AudioLine { Wave = 0, Synthesizer = 1 };
 

@@ -2,8 +2,9 @@
 
 #include "platform/Random.h"
 #include "platform/Sequencer.h"
+#include "sound/MidiFileCheck.h"
 #include "sound/MusicHandOver.h"
-#include "sound/SoundFiles.h"
+#include "sound/Volume.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,8 +19,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr int kMaximumVolume = 65535;
-constexpr int kDefaultVolume = 0x8000;
 // How often the worker asks whether the track has ended.
 constexpr milliseconds kStatusPoll{1000};
 // How long shutdown waits for the worker to end before it stops waiting.
@@ -130,7 +129,7 @@ OMusic::~OMusic() {
 }
 
 bool OMusic::AddTrack(int id, const char* path) {
-    if (!CanReadFile(path))
+    if (!IsPlayableMidiFile(path))
         return false;
     return HandOver(MusicEvent::Add, id, path);
 }
@@ -154,7 +153,7 @@ void OMusic::Stop() {
 }
 
 void OMusic::SetVolume(int newVolume) {
-    volume = newVolume < 0 || newVolume > kMaximumVolume ? kDefaultVolume : newVolume;
+    volume = VolumeOrDefault(newVolume);
     synthVolume.SetVolume(static_cast<unsigned>(volume));
 }
 

@@ -29,7 +29,8 @@ public:
     OMusic(const OMusic&) = delete;
     OMusic& operator=(const OMusic&) = delete;
 
-    // False when path cannot be read, or the worker did not take the track in time.
+    // False when path cannot be read or is not a MIDI file that holds together
+    // (MidiFileCheck.h), or the worker did not take the track in time.
     bool AddTrack(int id, const char* path);
     // -1 removes every track.
     void RemoveTrack(int id);
@@ -43,7 +44,7 @@ public:
 
     // Set by Play, cleared by Stop; the main window reads it when it comes to the front.
     bool playing = false;
-    OVolumeOut synthVolume{Synthesizer};
+    OVolumeOut synthVolume{VolumeLine::Synthesizer};
 
 private:
     bool HandOver(MusicEvent event, int value, const char* file);

@@ -1,13 +1,12 @@
 #include "sound/OSound.h"
 
 #include "platform/Audio.h"
-#include "sound/SoundFiles.h"
+#include "platform/Files.h"
+#include "sound/Volume.h"
 
 #include <string>
 
 namespace {
-
-constexpr int kMaximumVolume = 65535;
 
 std::string effectPath(int id) {
     return "wav/i" + std::to_string(id) + ".wav";
@@ -21,7 +20,7 @@ OSound::OSound() : backend(platform::holdAudio()), savedWaveVolume(waveVolume.Ge
 
 OSound::~OSound() {
     Unload(-1);
-    if (mode == DirectSound)
+    if (mode == SoundMode::DirectSound)
         ReleaseDirectSound();
     // The line is this process's own gain, so it is put back in either mode.
     waveVolume.SetVolume(static_cast<unsigned>(savedWaveVolume));
@@ -30,28 +29,28 @@ OSound::~OSound() {
 bool OSound::SetMode(OWindow*, SoundMode newMode) {
     if (newMode == mode)
         return true;
-    if (mode == DirectSound) {
+    if (mode == SoundMode::DirectSound) {
         ReleaseDirectSound();
-        mode = MemoryPlayback;
+        mode = SoundMode::MemoryPlayback;
         return true;
     }
-    mode = MemoryPlayback;
+    mode = SoundMode::MemoryPlayback;
     if (!backend->openEffects())
         return false;
     device = backend.get();
     for (auto& [id, effect] : effects)
         effect.buffer = CreateSoundData(effect.fileName.c_str(), device);
-    mode = DirectSound;
+    mode = SoundMode::DirectSound;
     return true;
 }
 
 bool OSound::Load(int id, const char* path) {
     Unload(id);
     WavInfoStruct effect;
-    if (!ReadWholeFile(path, effect.bytes))
+    if (!platform::ReadWholeFile(path, WavHeader::kMaxFileBytes, effect.bytes))
         return false;
     effect.fileName = path;
-    if (mode == DirectSound)
+    if (mode == SoundMode::DirectSound)
         effect.buffer = CreateSoundData(path, device);
     effects[id] = std::move(effect);
     return true;
@@ -62,7 +61,7 @@ void OSound::Play(int id, bool restart) {
     if (found == effects.end() || !enabled)
         return;
     const WavInfoStruct& effect = found->second;
-    if (mode == DirectSound && device && effect.buffer) {
+    if (mode == SoundMode::DirectSound && device && effect.buffer) {
         effect.buffer->SetVolume(volume);
         effect.buffer->Play(restart);
         return;
@@ -84,8 +83,8 @@ void OSound::ReleaseDirectSound() {
 }
 
 void OSound::SetVolume(int newVolume) {
-    volume = newVolume < 0 || newVolume > kMaximumVolume ? kDefaultVolume : newVolume;
-    if (mode == DirectSound) {
+    volume = VolumeOrDefault(newVolume);
+    if (mode == SoundMode::DirectSound) {
         for (auto& [id, effect] : effects) {
             if (effect.buffer)
                 effect.buffer->SetVolume(volume);
@@ -96,7 +95,7 @@ void OSound::SetVolume(int newVolume) {
 }
 
 int OSound::GetVolume() {
-    return mode == DirectSound ? volume : waveVolume.GetVolume();
+    return mode == SoundMode::DirectSound ? volume : waveVolume.GetVolume();
 }
 
 std::unique_ptr<OSoundData> OSound::CreateSoundData(const char* path, platform::Audio* audio) {
@@ -115,7 +114,7 @@ void OSound::PlayFromMemory(const WavInfoStruct& effect, bool restart) {
 }
 
 void LoadSounds(OSound& sound, OWindow* window) {
-    sound.SetMode(window, DirectSound);
-    for (int id : {Click, Cascade})
+    sound.SetMode(window, SoundMode::DirectSound);
+    for (int id : {SoundEffect::Click, SoundEffect::Cascade})
         sound.Load(id, effectPath(id).c_str());
 }

@@ -2,6 +2,7 @@
 
 #include "sound/OSoundData.h"
 #include "sound/OVolumeOut.h"
+#include "sound/Volume.h"
 
 #include <cstdint>
 #include <map>
@@ -15,11 +16,18 @@ namespace platform {
 class Audio;
 }
 
-enum SoundEffect { Click = 0, Cascade = 1 };
+// The ids the game loads its effects under. Scoped names that are still the
+// plain int ids OSound takes.
+namespace SoundEffect {
+enum : int {
+    Click = 0,
+    Cascade = 1,
+};
+} // namespace SoundEffect
 
 // MemoryPlayback plays a whole file at a time, one sound at a time; DirectSound gives every
 // effect a voice of its own.
-enum SoundMode { MemoryPlayback = 0, DirectSound = 1 };
+enum class SoundMode { MemoryPlayback = 0, DirectSound = 1 };
 
 // The game's short sound effects, loaded once under an id from "wav/i<id>.wav" and played on
 // demand. Every call comes from the window's thread and none waits for a sound to end.
@@ -30,9 +38,6 @@ public:
         std::vector<std::uint8_t> bytes;
         std::unique_ptr<OSoundData> buffer;
     };
-
-    // What a volume outside 0 … 65535 (a damaged or unavailable stored value) becomes.
-    static constexpr int kDefaultVolume = 0x8000;
 
     OSound();
     ~OSound();
@@ -53,7 +58,7 @@ public:
 
     // Effects play only while set; the game screen and the options dialog write it.
     bool enabled = true;
-    OVolumeOut waveVolume{WaveOut};
+    OVolumeOut waveVolume{VolumeLine::WaveOut};
 
 private:
     void PlayFromMemory(const WavInfoStruct& effect, bool restart);
@@ -65,7 +70,7 @@ private:
     platform::Audio* device = nullptr;
     int savedWaveVolume;
     int volume = kDefaultVolume;
-    SoundMode mode = MemoryPlayback;
+    SoundMode mode = SoundMode::MemoryPlayback;
     std::map<int, WavInfoStruct> effects;
 };
 

@@ -1,7 +1,8 @@
 #include "sound/OSoundData.h"
 
 #include "platform/Audio.h"
-#include "sound/SoundFiles.h"
+#include "platform/Files.h"
+#include "sound/Volume.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,7 +17,7 @@ OSoundData::~OSoundData() {
 
 bool OSoundData::MapFile(const char* path) {
     UnmapFile();
-    if (!ReadWholeFile(path, view))
+    if (!platform::ReadWholeFile(path, WavHeader::kMaxFileBytes, view))
         return false;
     format = ReadWavHeader(view.data(), view.size());
     if (!format) {
@@ -83,5 +84,5 @@ std::uint32_t OSoundData::GetDataSize() const {
 
 int OSoundData::VolumeToCentibels(int volume) {
     // Floating point, truncated toward zero: 32768 gives -1499, not -1500.
-    return static_cast<int>((volume * (1.0 / 65535)) * 3000 - 3000);
+    return static_cast<int>((volume * (1.0 / kMaxVolume)) * 3000 - 3000);
 }

@@ -8,7 +8,8 @@ namespace {
 OVolumeOut* g_volumeTarget = nullptr;
 
 platform::AudioLine platformLine(VolumeLine kind) {
-    return kind == WaveOut ? platform::AudioLine::Wave : platform::AudioLine::Synthesizer;
+    return kind == VolumeLine::WaveOut ? platform::AudioLine::Wave
+                                       : platform::AudioLine::Synthesizer;
 }
 
 } // namespace
@@ -86,7 +87,7 @@ void OVolumeOut::CloseMixer() {
 }
 
 bool OVolumeOut::FindVolumeControl() {
-    if (!mixerOpen || kind == Speakers)
+    if (!mixerOpen || kind == VolumeLine::Speakers)
         return false;
     line = mixer->line(platformLine(kind));
     if (!line)

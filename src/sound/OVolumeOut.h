@@ -8,7 +8,7 @@ class MixerLine;
 } // namespace platform
 
 // The kind of mixer line. The game builds only the first two.
-enum VolumeLine { WaveOut = 0, Synthesizer = 1, Speakers = 2 };
+enum class VolumeLine { WaveOut = 0, Synthesizer = 1, Speakers = 2 };
 
 // Volume and mute of one line of the audio mixer: the wave output of the sound effects or
 // the synthesizer of the music. The lines are the platform's in-process gains, so nothing

@@ -14,6 +14,9 @@
 struct WavHeader {
     static constexpr std::size_t kSize = 44;
     static constexpr std::uint16_t kPcm = 1;
+    // The largest sound file read at all: six minutes of CD sound, where the
+    // game's effects take a fraction of a second.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
 
     std::uint16_t formatTag = 0;
     std::uint16_t channels = 0;

@@ -4,18 +4,16 @@
 #include "store/DesCipher.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// Files and texts stay small enough that every length, and the cipher's
-// buffer of a few bytes more, fits the cipher's int lengths.
-constexpr std::size_t kMaxFileBytes = INT_MAX - 16;
-constexpr std::size_t kMaxTextBytes = kMaxFileBytes - 16;
+constexpr std::size_t kMaxTextBytes = kMaxTextFileBytes - 16;
 constexpr std::size_t kReadChunk = 10240;
 
 std::uint32_t ReadLittleEndian32(std::string_view bytes) {
@@ -31,29 +29,38 @@ void AppendLittleEndian32(std::string& bytes, std::uint32_t value) {
 }
 
 // A read error counts as a failure: a partly read file would only be
-// rejected later by its CRC.
-bool ReadWholeFile(const char* path, std::string& bytes) {
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+// rejected later by its CRC. Only a regular file is read, its size checked
+// before any memory is set aside, and never more than the cap.
+bool ReadWholeFile(int fd, std::string& bytes) {
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        static_cast<std::uint64_t>(status.st_size) > kMaxTextFileBytes)
         return false;
-    bool ok = true;
+    bytes.reserve(static_cast<std::size_t>(status.st_size));
     char chunk[kReadChunk];
     for (;;) {
         const ssize_t got = read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0) {
-            ok = got == 0;
-            break;
-        }
-        if (bytes.size() + static_cast<std::size_t>(got) > kMaxFileBytes) {
-            ok = false;
-            break;
-        }
+        if (got <= 0)
+            return got == 0;
+        if (static_cast<std::size_t>(got) > kMaxTextFileBytes - bytes.size())
+            return false;
         bytes.append(chunk, static_cast<std::size_t>(got));
     }
+}
+
+bool ReadWholeFile(const char* path, std::string& bytes) {
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool whole = false;
+    try {
+        whole = ReadWholeFile(fd, bytes);
+    } catch (const std::bad_alloc&) {
+    }
     close(fd);
-    return ok;
+    return whole;
 }
 
 bool WriteAll(int fd, const std::string& bytes) {
@@ -76,6 +83,10 @@ bool WriteAndSync(const std::string& path, const std::string& bytes) {
     const bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
     const bool closed = close(fd) == 0;
     return written && closed;
+}
+
+std::string TemporaryOf(const std::string& path) {
+    return path + ".tmp";
 }
 
 std::string FolderOf(const std::string& path) {
@@ -112,7 +123,7 @@ bool EncodeEncryptedText(const std::string& text, const char* key, int keyLength
 }
 
 bool DecodeEncryptedText(std::string_view file, std::string& text, const char* key, int keyLength) {
-    if (file.size() < 4 || file.size() > kMaxFileBytes)
+    if (file.size() < 4 || file.size() > kMaxTextFileBytes)
         return false;
     const int cipherLength = static_cast<int>(file.size() - 4);
     const int blockBytes = cipherLength - cipherLength % 8;
@@ -134,7 +145,7 @@ bool SaveEncryptedFile(const char* path, const std::string& text, const char* ke
     if (!path || !EncodeEncryptedText(text, key, keyLength, bytes))
         return false;
     const std::string target = path;
-    const std::string temporary = target + ".tmp";
+    const std::string temporary = TemporaryOf(target);
     // A leftover of an interrupted save (or anything else of that name) is
     // replaced, never written through.
     unlink(temporary.c_str());
@@ -144,6 +155,13 @@ bool SaveEncryptedFile(const char* path, const std::string& text, const char* ke
     }
     SyncFolder(FolderOf(target));
     return true;
+}
+
+bool RemoveStaleSaveTemp(const char* path) {
+    if (!path)
+        return false;
+    const std::string temporary = TemporaryOf(path);
+    return unlink(temporary.c_str()) == 0 || errno == ENOENT;
 }
 
 bool LoadEncryptedFile(const char* path, std::string& text, const char* key, int keyLength) {

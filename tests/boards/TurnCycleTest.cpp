@@ -152,7 +152,7 @@ TEST_F(TurnCycle, TurnRisesRefillsAndEndsWithScoringOffAndTheCascadeReset) {
 
 TEST_F(TurnCycle, CascadeMatchAfterARefillScoresOneLevelHigherAndSounds) {
     WriteWav("cascade.wav");
-    ASSERT_TRUE(g_sound->Load(1, "cascade.wav"));
+    ASSERT_TRUE(g_sound->Load(SoundEffect::Cascade, "cascade.wav"));
     test_support::ProcessSoundBackend().advanceMs(60000);
     const std::size_t playsBefore = test_support::ProcessSoundBackend().memoryPlays().size();
     CGenericGrid& board = BuildOneMove();
@@ -171,7 +171,7 @@ TEST_F(TurnCycle, CascadeMatchAfterARefillScoresOneLevelHigherAndSounds) {
     EXPECT_EQ(board.score, 3 * 24);
     EXPECT_EQ(board.cycleCount, 1);
     EXPECT_EQ(test_support::ProcessSoundBackend().memoryPlays().size(), playsBefore + 1);
-    g_sound->Unload(1);
+    g_sound->Unload(SoundEffect::Cascade);
 }
 
 TEST_F(TurnCycle, HintedTurnScoresNothing) {

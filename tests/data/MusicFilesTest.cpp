@@ -1,4 +1,5 @@
 #include "data/DataFiles.h"
+#include "sound/MidiFileCheck.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -129,6 +130,8 @@ TEST(MusicFiles, AtLeastThreeGeneralMidiTunesOfPlayableLength) {
         ASSERT_EQ(entry.path().extension(), ".mid") << "the game lists music/*.mid only";
         for (char c : name)
             EXPECT_FALSE(c >= 'A' && c <= 'Z') << "lower-case names";
+        EXPECT_TRUE(IsPlayableMidiFile(entry.path().string().c_str()))
+            << "the music object takes it on its playlist";
         const MidiSummary s = MidiReader(ReadBytes(entry.path())).Read();
         EXPECT_TRUE(s.format == 0 || s.format == 1);
         EXPECT_GE(s.tracks, 2);

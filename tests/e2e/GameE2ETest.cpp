@@ -1,6 +1,6 @@
 // The real program on the private X server: the intro window, the game
-// window after a key, a move played with the mouse and scored, and an error
-// box that also reaches the standard error stream.
+// window after a key, a move played with the mouse and scored, and a start-up
+// error that reaches the standard error stream.
 
 #include "XvfbSupport.h"
 #include "game/AppProcess.h"
@@ -162,19 +162,21 @@ TEST_F(GameE2E, IntroThenTheGameWindowAndAMovePlayedWithTheMouseIsScored) {
               before.values.at("gamesave.lastturnballs"));
 }
 
-TEST_F(GameE2E, AnErrorBoxAlsoReachesTheStandardErrorStream) {
+// On a desktop the message box is shown too, where SDL can show one (it needs
+// zenity or the X server's core fonts, which a bare Xvfb lacks); the text is
+// written first either way.
+TEST_F(GameE2E, AnErrorAtStartUpReachesTheStandardErrorStreamOnADesktop) {
     dir.Remove("clp/i1.clp");
     AppProcess game(dir.path(), AppProcess::Screen::Inherited);
-    // The text is written before the box waits for the user.
     ASSERT_TRUE(xvfb::waitFor([&] {
         return game.Errors().find("File i1.clp not found!!!\n") != std::string::npos;
     })) << "the program said: "
         << game.Errors();
-    EXPECT_FALSE(game.Ended()) << "the box should be waiting for the user";
-    ASSERT_TRUE(xvfb::xdotool({"key", "Return"}));
-    if (game.WaitForEnd(std::chrono::seconds(20))) {
-        EXPECT_EQ(game.ExitCode(), 255);
-    }
+    // A box that waits for the user is answered.
+    if (!game.Ended())
+        xvfb::xdotool({"key", "Return"});
+    ASSERT_TRUE(game.WaitForEnd());
+    EXPECT_EQ(game.ExitCode(), 255);
 }
 
 } // namespace

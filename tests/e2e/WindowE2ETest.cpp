@@ -4,7 +4,9 @@
 #include "XvfbSupport.h"
 #include "framework/OBitmap.h"
 #include "framework/OWindow.h"
+#include "platform/Keys.h"
 #include "platform/sdl/DesktopPlatform.h"
+#include "support/RecordingWindow.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -13,12 +15,31 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
 constexpr int ScreenWidth = 1280;
 constexpr int ScreenHeight = 1024;
+
+namespace vk = platform::vk;
+constexpr int Shift = platform::ModShift;
+constexpr int Ctrl = platform::ModCtrl;
+constexpr int Alt = platform::ModAlt;
+
+// The lines the driven window logs for a key going down or up and for a
+// character typed.
+std::string Down(int key, int modifiers = 0) {
+    return test_support::CallLine("KeyDown", key, modifiers);
+}
+std::string Up(int key, int modifiers = 0) {
+    return test_support::CallLine("KeyUp", key, modifiers);
+}
+std::string Typed(int character, int modifiers = 0) {
+    return test_support::CallLine("Char", character, modifiers);
+}
 
 std::uint32_t patternAt(int x, int y) {
     return static_cast<std::uint32_t>(((x * 7) & 0xFF) << 16 | ((y * 5) & 0xFF) << 8 |
@@ -135,10 +156,9 @@ private:
     void OnChar(int ch, int modifiers) override { record("Char", ch, modifiers); }
 
     void record(const char* name, int a, int b) {
-        std::ostringstream line;
-        line << name << ' ' << a << ' ' << b;
+        std::string line = test_support::CallLine(name, a, b);
         std::lock_guard<std::mutex> lock(mutex_);
-        calls_.push_back(line.str());
+        calls_.push_back(std::move(line));
     }
 
     OBitmap picture_{800, 600, nullptr};
@@ -297,31 +317,31 @@ TEST_F(WindowE2E, KeysAndCharactersReachTheHandlersWithTheirNumbers) {
         };
         using Case = std::vector<Step>;
         const Case cases[] = {
-            {{{"key", "BackSpace"}, {"KeyDown 8 0", "Char 8 0", "KeyUp 8 0"}}},
-            {{{"key", "Return"}, {"KeyDown 13 0", "Char 13 0", "KeyUp 13 0"}}},
-            {{{"key", "Escape"}, {"KeyDown 27 0", "Char 27 0", "KeyUp 27 0"}}},
-            {{{"key", "Tab"}, {"KeyDown 9 0", "Char 9 0", "KeyUp 9 0"}}},
-            {{{"key", "a"}, {"KeyDown 65 0", "Char 97 0", "KeyUp 65 0"}}},
-            {{{"keydown", "shift"}, {"KeyDown 16 1"}},
-             {{"key", "a"}, {"KeyDown 65 1", "Char 65 1", "KeyUp 65 1"}},
-             {{"keyup", "shift"}, {"KeyUp 16 0"}}},
-            {{{"keydown", "alt"}, {"KeyDown 18 4"}}, {{"keyup", "alt"}, {"KeyUp 18 0"}}},
+            {{{"key", "BackSpace"}, {Down(vk::Back), Typed(8), Up(vk::Back)}}},
+            {{{"key", "Return"}, {Down(vk::Return), Typed(13), Up(vk::Return)}}},
+            {{{"key", "Escape"}, {Down(vk::Escape), Typed(27), Up(vk::Escape)}}},
+            {{{"key", "Tab"}, {Down(vk::Tab), Typed(9), Up(vk::Tab)}}},
+            {{{"key", "a"}, {Down('A'), Typed('a'), Up('A')}}},
+            {{{"keydown", "shift"}, {Down(vk::Shift, Shift)}},
+             {{"key", "a"}, {Down('A', Shift), Typed('A', Shift), Up('A', Shift)}},
+             {{"keyup", "shift"}, {Up(vk::Shift)}}},
+            {{{"keydown", "alt"}, {Down(vk::Menu, Alt)}}, {{"keyup", "alt"}, {Up(vk::Menu)}}},
             // Other keys pressed while Alt is held reach nobody; a release
             // after Alt has gone does.
-            {{{"keydown", "alt"}, {"KeyDown 18 4"}},
+            {{{"keydown", "alt"}, {Down(vk::Menu, Alt)}},
              {{"keydown", "v"}, {}},
-             {{"keyup", "alt"}, {"KeyUp 18 0"}},
-             {{"keyup", "v"}, {"KeyUp 86 0"}}},
-            {{{"key", "F2"}, {"KeyDown 113 0", "KeyUp 113 0"}}},
+             {{"keyup", "alt"}, {Up(vk::Menu)}},
+             {{"keyup", "v"}, {Up('V')}}},
+            {{{"key", "F2"}, {Down(vk::F1 + 1), Up(vk::F1 + 1)}}},
             {{{"key", "F10"}, {}}},
-            {{{"keydown", "shift"}, {"KeyDown 16 1"}},
-             {{"key", "Insert"}, {"KeyDown 45 1", "KeyUp 45 1"}},
-             {{"keyup", "shift"}, {"KeyUp 16 0"}}},
-            {{{"keydown", "ctrl"}, {"KeyDown 17 2"}},
-             {{"key", "v"}, {"KeyDown 86 2", "KeyUp 86 2"}},
-             {{"keyup", "ctrl"}, {"KeyUp 17 0"}}},
-            {{{"key", "Page_Down"}, {"KeyDown 34 0", "KeyUp 34 0"}}},
-            {{{"key", "eacute"}, {"Char -23 0"}}},
+            {{{"keydown", "shift"}, {Down(vk::Shift, Shift)}},
+             {{"key", "Insert"}, {Down(vk::Insert, Shift), Up(vk::Insert, Shift)}},
+             {{"keyup", "shift"}, {Up(vk::Shift)}}},
+            {{{"keydown", "ctrl"}, {Down(vk::Control, Ctrl)}},
+             {{"key", "v"}, {Down('V', Ctrl), Up('V', Ctrl)}},
+             {{"keyup", "ctrl"}, {Up(vk::Control)}}},
+            {{{"key", "Page_Down"}, {Down(vk::Next), Up(vk::Next)}}},
+            {{{"key", "eacute"}, {Typed(-23)}}},
         };
         for (const Case& steps : cases) {
             SCOPED_TRACE(testing::PrintToString(steps.front().xdotool));
@@ -337,8 +357,8 @@ TEST_F(WindowE2E, KeysAndCharactersReachTheHandlersWithTheirNumbers) {
             // A key that reaches nobody is followed by one that does, so the
             // test knows the first has been handled.
             xvfb::xdotool({"key", "Home"});
-            expected.push_back("KeyDown 36 0");
-            expected.push_back("KeyUp 36 0");
+            expected.push_back(Down(vk::Home));
+            expected.push_back(Up(vk::Home));
             window.expectCalls(mark, expected);
         }
     });

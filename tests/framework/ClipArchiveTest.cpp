@@ -6,6 +6,7 @@
 #include "framework/OBitmap.h"
 #include "framework/OClip.h"
 #include "support/ChildProcess.h"
+#include "support/OversizedFiles.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -471,6 +472,16 @@ TEST(ClipArchive, ArchiveAskingForTooMuchMemoryIsRefusedWithinTheBound) {
                 << c.what << ": " << outcome.peakGrowthBytes / kMiB << " MiB for a file of "
                 << bytes.size() / kMiB << " MiB";
         }
+    }
+}
+
+TEST(ClipArchive, FileOverTheCapIsRefusedWithoutBeingRead) {
+    const auto reads = test_support::ReadOversizedFiles(
+        ClipArchive::kMaxFileBytes, [](const char* path) { return OClip().Load(path); });
+    for (const auto& read : reads) {
+        ASSERT_TRUE(read.outcome.finished) << read.file;
+        EXPECT_FALSE(read.outcome.result) << read.file;
+        EXPECT_TRUE(test_support::TookLittleMemory(read)) << read.file << ": " << read.extraBytes;
     }
 }
 

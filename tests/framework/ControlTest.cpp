@@ -1,6 +1,7 @@
 #include "framework/OClipButton.h"
 #include "framework/OClipCheckBox.h"
 #include "framework/OEngine.h"
+#include "platform/Keys.h"
 #include "support/ScreenWindow.h"
 #include "support/SpriteFixtures.h"
 
@@ -12,8 +13,8 @@ using test_support::SolidImage;
 
 namespace {
 
-constexpr int kShift = 1;
-constexpr int kCtrl = 2;
+constexpr int kShift = platform::ModShift;
+constexpr int kCtrl = platform::ModCtrl;
 
 // A 40 x 20 sprite of `states` states at (10, 10).
 template <class Control>
@@ -236,12 +237,12 @@ TEST_F(ControlRoutingTest, TabMovesTheFocusAlongTheListAndWraps) {
     Probe* third = AddProbe("c");
     first->SetFocus(true);
     log.clear();
-    screen.OnKeyDown(9, 0);
+    screen.OnKeyDown(platform::vk::Tab, 0);
     EXPECT_EQ(log, (std::vector<std::string>{"a blur", "b focus"}));
-    screen.OnKeyDown(9, 0);
+    screen.OnKeyDown(platform::vk::Tab, 0);
     log.clear();
     EXPECT_TRUE(third->focused);
-    screen.OnKeyDown(9, 0);
+    screen.OnKeyDown(platform::vk::Tab, 0);
     EXPECT_EQ(log, (std::vector<std::string>{"c blur", "a focus"}));
     EXPECT_TRUE(first->focused);
 }
@@ -250,7 +251,7 @@ TEST_F(ControlRoutingTest, KeysAndCharactersReachOnlyFocusedControls) {
     Probe* focused = AddProbe("a");
     Probe* other = AddProbe("b");
     focused->focused = true;
-    screen.OnKeyDown(0x25, kShift);
+    screen.OnKeyDown(platform::vk::Left, kShift);
     screen.OnChar(-23, kShift);
     EXPECT_EQ(log, (std::vector<std::string>{"a key 37"}));
     EXPECT_EQ(focused->chars, "\xE9");
@@ -273,9 +274,11 @@ TEST_F(ControlRoutingTest, PasteTypesAtMost99CharactersIntoFocusedControls) {
         int vk, modifiers;
         bool pastes;
     } cases[] = {
-        {"Ctrl+V", 'V', kCtrl, true},           {"Shift+Insert", 0x2D, kShift, true},
-        {"Shift+Numpad 0", 0x60, kShift, true}, {"V alone", 'V', 0, false},
-        {"Insert alone", 0x2D, 0, false},
+        {"Ctrl+V", 'V', kCtrl, true},
+        {"Shift+Insert", platform::vk::Insert, kShift, true},
+        {"Shift+Numpad 0", platform::vk::Numpad0, kShift, true},
+        {"V alone", 'V', 0, false},
+        {"Insert alone", platform::vk::Insert, 0, false},
     };
     for (const auto& c : cases) {
         focused->chars.clear();

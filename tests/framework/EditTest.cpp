@@ -2,6 +2,7 @@
 #include "framework/OClipEdit.h"
 #include "framework/OEngine.h"
 #include "framework/TextStyle.h"
+#include "platform/Keys.h"
 #include "support/ScreenWindow.h"
 #include "support/SpriteFixtures.h"
 
@@ -11,12 +12,8 @@
 
 namespace {
 
-constexpr int kLeft = 0x25;
-constexpr int kRight = 0x27;
-constexpr int kHome = 0x24;
-constexpr int kEnd = 0x23;
-constexpr int kDelete = 0x2E;
-constexpr int kBackspace = 8;
+namespace vk = platform::vk;
+constexpr int kBackspace = 8; // the character Backspace types
 
 // The headless font advances every character of a 10 pt font by 6 pixels;
 // the text area is 60 pixels wide, so ten characters fit.
@@ -82,7 +79,7 @@ TEST_F(EditTest, AcceptsPrintableAsciiUpToTheMaximumLength) {
 
 TEST_F(EditTest, InsertsAtTheCaretAndDrawsTheTextIntoItsLayer) {
     Type("held");
-    Key(kLeft, 2);
+    Key(vk::Left, 2);
     Type("LL");
     EXPECT_EQ(edit->text, "heLLld");
     EXPECT_EQ(edit->caret, 4);
@@ -115,11 +112,11 @@ TEST_F(EditTest, TypingPastTheAreaScrollsByWholeCharacters) {
 
 TEST_F(EditTest, HomeAndEndShowEitherEndOfALongText) {
     Type("abcdefghijklmnopqrst");
-    Key(kHome);
+    Key(vk::Home);
     EXPECT_EQ(edit->caret, 0);
     EXPECT_EQ(edit->firstVisible, 0);
     EXPECT_EQ(CaretX(), 4);
-    Key(kEnd);
+    Key(vk::End);
     EXPECT_EQ(edit->caret, 20);
     EXPECT_EQ(edit->firstVisible, 9) << "one before the first start that fits";
     EXPECT_EQ(CaretX(), 4 + 11 * kAdvance);
@@ -128,22 +125,22 @@ TEST_F(EditTest, HomeAndEndShowEitherEndOfALongText) {
 
 TEST_F(EditTest, ArrowsMoveTheCaretAndScrollAtTheEdges) {
     Type("abcdefghijklmnop");
-    Key(kHome);
-    Key(kRight, 11);
+    Key(vk::Home);
+    Key(vk::Right, 11);
     EXPECT_EQ(edit->caret, 11);
     EXPECT_EQ(edit->firstVisible, 0) << "the test comes before the move";
-    Key(kRight);
+    Key(vk::Right);
     EXPECT_EQ(edit->caret, 12);
     EXPECT_EQ(edit->firstVisible, 1);
-    Key(kRight, 10);
+    Key(vk::Right, 10);
     EXPECT_EQ(edit->caret, 16);
-    Key(kLeft, 15);
+    Key(vk::Left, 15);
     EXPECT_EQ(edit->caret, 1);
     EXPECT_EQ(edit->firstVisible, 1);
-    Key(kLeft);
+    Key(vk::Left);
     EXPECT_EQ(edit->caret, 0);
     EXPECT_EQ(edit->firstVisible, 0) << "scrolled back at the first shown character";
-    Key(kLeft);
+    Key(vk::Left);
     EXPECT_EQ(edit->caret, 0);
 }
 
@@ -156,16 +153,16 @@ TEST_F(EditTest, BackspaceAndDeleteRemoveAroundTheCaret) {
     screen.OnChar(kBackspace, 0);
     EXPECT_EQ(edit->text, "abc");
     EXPECT_EQ(edit->caret, 3);
-    Key(kDelete);
+    Key(vk::Delete);
     EXPECT_EQ(edit->text, "abc") << "nothing after the caret";
 
-    Key(kLeft, 2);
+    Key(vk::Left, 2);
     const int caretX = CaretX();
-    Key(kDelete);
+    Key(vk::Delete);
     EXPECT_EQ(edit->text, "ac");
     EXPECT_EQ(edit->caret, 1);
     EXPECT_EQ(CaretX(), caretX) << "the caret layer stays";
-    Key(kHome);
+    Key(vk::Home);
     screen.OnChar(kBackspace, 0);
     EXPECT_EQ(edit->text, "ac");
 }
@@ -179,15 +176,15 @@ TEST_F(EditTest, BackspaceOnAScrolledTextKeepsTheCaretInView) {
 
 TEST_F(EditTest, PastedTextIsTypedCharacterByCharacter) {
     Type("<>");
-    Key(kLeft);
+    Key(vk::Left);
     window.SetClipboard("abc");
-    screen.OnKeyDown('V', 2);
+    screen.OnKeyDown('V', platform::ModCtrl);
     EXPECT_EQ(edit->text, "<abc>");
     EXPECT_EQ(edit->caret, 4);
 
     edit->maxLength = 255;
     window.SetClipboard(std::string(150, 'z'));
-    screen.OnKeyDown(0x2D, 1);
+    screen.OnKeyDown(vk::Insert, platform::ModShift);
     EXPECT_EQ(edit->text.size(), 5u + 99u);
 }
 
@@ -227,7 +224,7 @@ TEST_F(EditTest, FocusShowsTheCaretAtTheStartWithoutRedrawingTheText) {
     screen.OnLButtonDown(250, 90);
     EXPECT_FALSE(edit->focused);
     EXPECT_EQ(edit->layers.size(), 2u);
-    screen.OnKeyDown(kEnd, 0);
+    screen.OnKeyDown(vk::End, 0);
     EXPECT_EQ(edit->caret, 0) << "keys reach focused fields only";
 }
 
@@ -249,12 +246,12 @@ TEST_F(EditTest, TabFromTheFieldHighlightsTheNextButtonWithoutFocusingIt) {
     auto button = test_support::MakeStateClip<OClipButton>({1, 1, 1}, 30, 20);
     OClipButton* next = button.release();
     screen.AddControl(next);
-    screen.OnKeyDown(9, 0);
+    screen.OnKeyDown(vk::Tab, 0);
     EXPECT_FALSE(edit->focused);
     EXPECT_EQ(edit->layers.size(), 2u) << "the caret is gone";
     EXPECT_EQ(next->currentState, ButtonState::Highlighted);
     EXPECT_FALSE(next->focused);
-    screen.OnKeyDown(9, 0);
+    screen.OnKeyDown(vk::Tab, 0);
     EXPECT_FALSE(edit->focused) << "nothing holds the focus any more";
 }
 

@@ -6,6 +6,7 @@
 #include "framework/OWindow.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "store/EncryptedTextFile.h"
+#include "support/OversizedFiles.h"
 
 #include <filesystem>
 #include <fstream>
@@ -105,6 +106,16 @@ TEST_F(FileView, AMissingPlainFileShowsInvalidFileName) {
         std::unique_ptr<AFileView> file = Open(name, "");
         EXPECT_EQ(Paragraphs(*file), std::vector<std::string>{"Invalid file name"}) << name;
         EXPECT_EQ(file->fileName, "Invalid file name") << name;
+    }
+}
+
+TEST_F(FileView, APlainFileOverTheCapShowsInvalidFileNameWithoutBeingRead) {
+    const auto reads = test_support::ReadOversizedFiles(
+        kMaxTextFileBytes, [&](const char* path) { return Open(path, "")->fileName == path; });
+    for (const auto& read : reads) {
+        ASSERT_TRUE(read.outcome.finished) << read.file;
+        EXPECT_FALSE(read.outcome.result) << read.file;
+        EXPECT_TRUE(test_support::TookLittleMemory(read)) << read.file << ": " << read.extraBytes;
     }
 }
 

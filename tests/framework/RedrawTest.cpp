@@ -12,6 +12,8 @@ using test_support::SolidImage;
 
 // Found by argument-dependent lookup, so in the namespace of Rect; static
 // keeps them to this test.
+namespace platform {
+
 static bool operator==(const Rect& a, const Rect& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -19,6 +21,8 @@ static bool operator==(const Rect& a, const Rect& b) {
 static std::ostream& operator<<(std::ostream& out, const Rect& r) {
     return out << "{" << r.left << "," << r.top << "," << r.right << "," << r.bottom << "}";
 }
+
+} // namespace platform
 
 namespace {
 

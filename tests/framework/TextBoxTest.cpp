@@ -5,6 +5,7 @@
 #include "framework/OClipButton.h"
 #include "framework/OEngine.h"
 #include "framework/OWindow.h"
+#include "platform/Keys.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 #include <algorithm>
@@ -13,11 +14,6 @@
 using namespace richtext;
 
 namespace {
-
-constexpr int kVkPrior = 0x21;
-constexpr int kVkNext = 0x22;
-constexpr int kVkUp = 0x26;
-constexpr int kVkDown = 0x28;
 
 // Screen, box and bar geometry used throughout: the owner stands at
 // (100, 50) on the window; the box at (10, 20) is 300 wide; the track is
@@ -179,11 +175,11 @@ TEST_F(TextBox, ArrowsAndArrowKeysScrollByAStepEveryUpdateUntilReleased) {
     EXPECT_EQ(box->position, 0);
     box->OnControlUp(nullptr);
 
-    box->OnKeyDown(kVkDown, 0);
+    box->OnKeyDown(platform::vk::Down, 0);
     box->Update();
     EXPECT_EQ(box->position, 15);
     box->OnKeyUp();
-    box->OnKeyDown(kVkUp, 1);
+    box->OnKeyDown(platform::vk::Up, platform::ModShift);
     box->Update();
     EXPECT_EQ(box->position, 0);
     box->OnKeyUp();
@@ -194,9 +190,9 @@ TEST_F(TextBox, ArrowsAndArrowKeysScrollByAStepEveryUpdateUntilReleased) {
 
 TEST_F(TextBox, PageKeysPageByTheViewOrByTheLinesThatFitFromHere) {
     std::unique_ptr<ATextBox> pixels = MakeBox(Lines(30), true);
-    pixels->OnKeyDown(kVkNext, 0);
+    pixels->OnKeyDown(platform::vk::Next, 0);
     EXPECT_EQ(pixels->position, 200);
-    pixels->OnKeyDown(kVkPrior, 0);
+    pixels->OnKeyDown(platform::vk::Prior, 0);
     EXPECT_EQ(pixels->position, 0);
     pixels.reset();
 
@@ -204,9 +200,9 @@ TEST_F(TextBox, PageKeysPageByTheViewOrByTheLinesThatFitFromHere) {
     lines->ScrollTo(15);
     const int page = lines->view->CountFittingLines(15);
     ASSERT_GT(page, 1);
-    lines->OnKeyDown(kVkPrior, 0);
+    lines->OnKeyDown(platform::vk::Prior, 0);
     EXPECT_EQ(lines->position, 15 - page);
-    lines->OnKeyDown(kVkNext, 0);
+    lines->OnKeyDown(platform::vk::Next, 0);
     EXPECT_EQ(lines->position, 15 - page + lines->view->CountFittingLines(15 - page));
 }
 

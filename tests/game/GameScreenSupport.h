@@ -13,10 +13,17 @@
 
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 namespace gametest {
+
+// The class of a board.
+inline std::type_index TypeOf(const CGenericGrid& board) {
+    return std::type_index(typeid(board));
+}
 
 // The colour of every cell, -1 for an empty one.
 inline std::vector<int> BoardColours(const CGenericGrid& board) {

@@ -93,7 +93,7 @@ TEST(GameScreen, WithoutAScoreASelectorBoxStartsAGameOfItsKindAtOnce) {
 
     EXPECT_EQ(app.game().gameKind, 1);
     ASSERT_NE(app.game().board, nullptr);
-    EXPECT_EQ(typeid(*app.game().board), typeid(CHoneyComb));
+    EXPECT_EQ(TypeOf(*app.game().board), typeid(CHoneyComb));
     EXPECT_EQ(app.current(), static_cast<OEngine*>(g_battleField));
 }
 
@@ -106,7 +106,7 @@ TEST(GameScreen, AHotZoneBesideTheSelectorChoosesItsKind) {
 
     EXPECT_EQ(app.game().gameKind, 2);
     EXPECT_EQ(app.game().kindSelector->selected, 2);
-    EXPECT_EQ(typeid(*app.game().board), typeid(CGenericGridEx));
+    EXPECT_EQ(TypeOf(*app.game().board), typeid(CGenericGridEx));
 }
 
 TEST(GameScreen, WithAScoreANewKindAsksFirstAndNoPutsTheSelectorBack) {
@@ -139,7 +139,7 @@ TEST(GameScreen, WithAScoreYesToTheRestartQuestionStartsTheNewKindAtTheNextTick)
     EXPECT_TRUE(g_newGameNeeded);
     EXPECT_EQ(app.game().board.get(), running) << "not before the next tick";
     app.Tick();
-    EXPECT_EQ(typeid(*app.game().board), typeid(CGenericGridEx));
+    EXPECT_EQ(TypeOf(*app.game().board), typeid(CGenericGridEx));
     EXPECT_EQ(app.game().score, 0);
 }
 

@@ -156,7 +156,7 @@ TEST(PlayerData, AutosaveOnBringsBackTheBoardColoursLevelKindAndScore) {
 
     BattleField& game = app.game();
     ASSERT_NE(game.board, nullptr);
-    EXPECT_EQ(typeid(*game.board), typeid(CGenericGridEx));
+    EXPECT_EQ(TypeOf(*game.board), typeid(CGenericGridEx));
     EXPECT_EQ(game.gameKind, 2);
     EXPECT_EQ(game.level, 1);
     EXPECT_EQ(game.levelPrefix, "genericex_expert");

@@ -1,3 +1,4 @@
+#include "platform/Keys.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,9 @@ TEST(HeadlessDisplay, PressingAKeyTypesTheControlCharactersTheRealBackendTypes) 
         int key;
         int character; // -1: none
     };
-    const Case cases[] = {{8, 8}, {9, 9}, {13, 13}, {27, 27}, {'A', -1}, {0x2E, -1}};
+    namespace vk = platform::vk;
+    const Case cases[] = {{vk::Back, 8},    {vk::Tab, 9}, {vk::Return, 13},
+                          {vk::Escape, 27}, {'A', -1},    {vk::Delete, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         const auto fake = platform::HeadlessPlatform::install();

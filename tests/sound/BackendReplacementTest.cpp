@@ -36,15 +36,15 @@ TEST_F(BackendReplacementTest, SoundObjectsKeepPlayingOnTheBackendTheyWereBuiltO
     auto voices = std::make_unique<OSound>();
     LoadSounds(*voices, nullptr);
     auto memory = std::make_unique<OSound>();
-    ASSERT_TRUE(memory->Load(Click, "wav/i0.wav"));
+    ASSERT_TRUE(memory->Load(SoundEffect::Click, "wav/i0.wav"));
     auto music = std::make_unique<OMusic>();
     ASSERT_TRUE(music->AddTrack(0, "music/a.mid"));
 
     const auto replacement = platform::HeadlessPlatform::install();
 
-    voices->Play(Cascade, true);
+    voices->Play(SoundEffect::Cascade, true);
     voices->SetVolume(1000);
-    memory->Play(Click, true);
+    memory->Play(SoundEffect::Click, true);
     memory->SetVolume(2000);
     music->SetVolume(3000);
     music->Play(0);
@@ -75,7 +75,7 @@ TEST_F(BackendReplacementTest, ANewSoundObjectUsesTheNewBackend) {
     const auto replacement = platform::HeadlessPlatform::install();
     OSound after;
     LoadSounds(after, nullptr);
-    after.Play(Click, true);
+    after.Play(SoundEffect::Click, true);
     EXPECT_EQ(replacement.audio.voiceStarts(0).size(), 1u);
     EXPECT_TRUE(audio().voiceStarts(0).empty());
 }

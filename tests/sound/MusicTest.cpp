@@ -21,7 +21,7 @@ class MusicTest : public soundtest::HeadlessSoundTest {
 protected:
     MusicTest() {
         for (const char* name : {"a", "b", "c"})
-            soundtest::WriteFile(std::string("music/") + name + ".mid", {'M', 'T', 'h', 'd'});
+            soundtest::WriteFile(std::string("music/") + name + ".mid", soundtest::NoteMidi(500));
     }
 
     // Waits until the log holds count more commands than before, and returns them.
@@ -79,6 +79,24 @@ TEST_F(MusicTest, TracksAreAddedReplacedAndRemoved) {
     music.RemoveTrack(-1);
     music.Play(RandomTrack);
     EXPECT_EQ(next(1), Log{"close"});
+}
+
+// A tune cut short never reaches the playlist, so the worker never starts a
+// track that would end at once; the others play in its place.
+TEST_F(MusicTest, ATuneThatDoesNotHoldTogetherIsRefusedWhenAdded) {
+    const auto whole = soundtest::NoteMidi(500);
+    soundtest::WriteFile("music/b.mid", {whole.begin(), whole.end() - 5});
+    OMusic music;
+    EXPECT_FALSE(music.AddTrack(1, "music/b.mid"));
+    LoadMusicPlaylist(music, false);
+    next(1);
+    music.Play(1);
+    EXPECT_EQ(next(1), Log{"close"});
+    for (int i = 0; i < 6; ++i) {
+        music.Play(RandomTrack);
+        const Log started = next(3);
+        EXPECT_NE(started[1], "open music/b.mid");
+    }
 }
 
 TEST(PickRandomTrack, TakesTheEntryAtRandModCountInIdOrder) {

@@ -89,8 +89,8 @@ protected:
 TEST_F(SdlAudioTest, MemoryPlaybackFollowsTheWaveLine) {
     OSound sound;
     sound.SetVolume(32768);
-    ASSERT_TRUE(sound.Load(Cascade, "wav/i1.wav"));
-    sound.Play(Cascade, false);
+    ASSERT_TRUE(sound.Load(SoundEffect::Cascade, "wav/i1.wav"));
+    sound.Play(SoundEffect::Cascade, false);
     const int peak = peakAfter(0, kBytesPerSecond);
     EXPECT_NEAR(peak, kToneAmplitude / 2, kToneAmplitude / 50);
 }
@@ -99,13 +99,13 @@ TEST_F(SdlAudioTest, VoicesPlayAtTheirVolume) {
     OSound sound;
     LoadSounds(sound, nullptr);
     sound.SetVolume(65535);
-    sound.Play(Cascade, false);
+    sound.Play(SoundEffect::Cascade, false);
     EXPECT_NEAR(peakAfter(0, kBytesPerSecond), kToneAmplitude, kToneAmplitude / 50);
 
     // -30 dB.
     sound.SetVolume(0);
     const auto before = outputSize();
-    sound.Play(Click, false);
+    sound.Play(SoundEffect::Click, false);
     EXPECT_NEAR(peakAfter(before, kBytesPerSecond), kToneAmplitude / 32, 40);
 }
 
@@ -114,8 +114,8 @@ TEST_F(SdlAudioTest, AWaveLineAtZeroIsSilent) {
     sound.waveVolume.SetVolume(0);
     LoadSounds(sound, nullptr);
     sound.SetVolume(65535);
-    sound.Play(Cascade, false);
-    sound.Play(Click, false);
+    sound.Play(SoundEffect::Cascade, false);
+    sound.Play(SoundEffect::Click, false);
     EXPECT_EQ(peakAfter(0, kBytesPerSecond), 0);
 }
 
@@ -158,9 +158,9 @@ TEST_F(SdlAudioTest, WithoutADeviceEveryCallFailsQuietly) {
     WriteFile("music/note.mid", soundtest::NoteMidi(300));
     OSound sound;
     OMusic music;
-    EXPECT_FALSE(sound.SetMode(nullptr, DirectSound));
+    EXPECT_FALSE(sound.SetMode(nullptr, SoundMode::DirectSound));
     LoadSounds(sound, nullptr);
-    sound.Play(Click, false);
+    sound.Play(SoundEffect::Click, false);
     sound.SetVolume(1234);
     EXPECT_EQ(sound.GetVolume(), 1234);
     EXPECT_TRUE(music.AddTrack(0, "music/note.mid"));

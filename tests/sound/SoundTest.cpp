@@ -1,5 +1,6 @@
 #include "SoundFixtures.h"
 #include "sound/OSound.h"
+#include "support/OversizedFiles.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -29,36 +30,36 @@ TEST_F(SoundTest, AVoiceThatStillPlaysIsNeitherRestartedNorDoubled) {
     LoadSounds(sound, nullptr);
     ASSERT_EQ(audio().liveVoices(), 2);
 
-    sound.Play(Cascade, false);
+    sound.Play(SoundEffect::Cascade, false);
     audio().advanceMs(100);
-    sound.Play(Cascade, false);
-    sound.Play(Click, false);
+    sound.Play(SoundEffect::Cascade, false);
+    sound.Play(SoundEffect::Click, false);
     EXPECT_EQ(audio().voiceStarts(kCascadeVoice), (std::vector<std::uint32_t>{0}));
     EXPECT_EQ(audio().voiceStarts(kClickVoice), (std::vector<std::uint32_t>{100}));
 
     audio().advanceMs(400);
-    sound.Play(Cascade, false);
+    sound.Play(SoundEffect::Cascade, false);
     EXPECT_EQ(audio().voiceStarts(kCascadeVoice), (std::vector<std::uint32_t>{0, 500}));
-    sound.Play(Cascade, true);
+    sound.Play(SoundEffect::Cascade, true);
     EXPECT_EQ(audio().voiceStarts(kCascadeVoice), (std::vector<std::uint32_t>{0, 500, 500}));
     EXPECT_TRUE(audio().memoryPlays().empty());
 }
 
 TEST_F(SoundTest, MemoryPlaybackDropsANewEffectWhileOnePlays) {
     OSound sound;
-    ASSERT_TRUE(sound.Load(Click, "wav/i0.wav"));
-    ASSERT_TRUE(sound.Load(Cascade, "wav/i1.wav"));
+    ASSERT_TRUE(sound.Load(SoundEffect::Click, "wav/i0.wav"));
+    ASSERT_TRUE(sound.Load(SoundEffect::Cascade, "wav/i1.wav"));
     const std::size_t clickBytes = 2205 * 2;
     const std::size_t cascadeBytes = 11025 * 2;
 
-    sound.Play(Cascade, false);
+    sound.Play(SoundEffect::Cascade, false);
     audio().advanceMs(300);
-    sound.Play(Click, false);
+    sound.Play(SoundEffect::Click, false);
     EXPECT_EQ(audio().memoryPlays(), (std::vector<std::size_t>{cascadeBytes}));
 
     audio().advanceMs(200);
-    sound.Play(Click, false);
-    sound.Play(Cascade, true);
+    sound.Play(SoundEffect::Click, false);
+    sound.Play(SoundEffect::Cascade, true);
     EXPECT_EQ(audio().memoryPlays(),
               (std::vector<std::size_t>{cascadeBytes, clickBytes, cascadeBytes}));
     EXPECT_EQ(audio().liveVoices(), 0);
@@ -66,14 +67,14 @@ TEST_F(SoundTest, MemoryPlaybackDropsANewEffectWhileOnePlays) {
 
 TEST_F(SoundTest, NothingPlaysWhenDisabledOrNotLoaded) {
     OSound memory;
-    memory.Load(Click, "wav/i0.wav");
+    memory.Load(SoundEffect::Click, "wav/i0.wav");
     OSound voices;
     LoadSounds(voices, nullptr);
     for (OSound* sound : {&memory, &voices}) {
         sound->Play(5, false);
         sound->enabled = false;
-        sound->Play(Click, false);
-        sound->Play(Cascade, true);
+        sound->Play(SoundEffect::Click, false);
+        sound->Play(SoundEffect::Cascade, true);
     }
     EXPECT_TRUE(audio().memoryPlays().empty());
     EXPECT_TRUE(audio().voiceStarts(kClickVoice).empty());
@@ -102,7 +103,7 @@ TEST_F(SoundTest, VolumeMapsToHundredthsOfADecibel) {
         sound.SetVolume(c.volume);
         EXPECT_EQ(audio().voiceCentibels(kClickVoice), c.centibels) << c.volume;
         EXPECT_EQ(audio().voiceCentibels(kCascadeVoice), c.centibels) << c.volume;
-        sound.Play(Click, true);
+        sound.Play(SoundEffect::Click, true);
         EXPECT_EQ(audio().voiceCentibels(kClickVoice), c.centibels) << c.volume;
     }
     EXPECT_EQ(sound.GetVolume(), 0x8000);
@@ -134,21 +135,21 @@ TEST_F(SoundTest, LoadingAnIdAgainReplacesItsEffect) {
     WriteFile("wav/other.wav", ToneWav(200, 22050, 1, 8000));
     OSound sound;
     LoadSounds(sound, nullptr);
-    ASSERT_TRUE(sound.Load(Click, "wav/other.wav"));
+    ASSERT_TRUE(sound.Load(SoundEffect::Click, "wav/other.wav"));
     EXPECT_EQ(audio().liveVoices(), 2);
     EXPECT_FALSE(audio().voiceExists(kClickVoice));
-    sound.Play(Click, false);
+    sound.Play(SoundEffect::Click, false);
     EXPECT_EQ(audio().voiceStarts(2), (std::vector<std::uint32_t>{0}));
     EXPECT_EQ(audio().voiceBytes(2), 4410u * 2);
 }
 
 TEST_F(SoundTest, AMissingFileLeavesTheIdUnloaded) {
     OSound sound;
-    EXPECT_FALSE(sound.Load(Click, "wav/none.wav"));
+    EXPECT_FALSE(sound.Load(SoundEffect::Click, "wav/none.wav"));
     std::filesystem::create_directories("wav/folder.wav");
-    EXPECT_FALSE(sound.Load(Cascade, "wav/folder.wav"));
-    sound.Play(Click, false);
-    sound.Play(Cascade, false);
+    EXPECT_FALSE(sound.Load(SoundEffect::Cascade, "wav/folder.wav"));
+    sound.Play(SoundEffect::Click, false);
+    sound.Play(SoundEffect::Cascade, false);
     EXPECT_TRUE(audio().memoryPlays().empty());
 }
 
@@ -169,24 +170,42 @@ TEST_F(SoundTest, BadWavFilesNeverPlay) {
     for (const char* path :
          {"bad/wrong-id.wav", "bad/extra-chunk.wav", "bad/past-the-end.wav", "bad/empty.wav"}) {
         OSound memory;
-        ASSERT_TRUE(memory.Load(Click, path)) << path;
-        memory.Play(Click, false);
+        ASSERT_TRUE(memory.Load(SoundEffect::Click, path)) << path;
+        memory.Play(SoundEffect::Click, false);
         OSound voices;
         LoadSounds(voices, nullptr);
-        voices.Load(Cascade, path);
-        voices.Play(Cascade, false);
+        voices.Load(SoundEffect::Cascade, path);
+        voices.Play(SoundEffect::Cascade, false);
         EXPECT_TRUE(audio().memoryPlays().empty()) << path;
         EXPECT_EQ(audio().liveVoices(), 1) << path;
+    }
+}
+
+TEST_F(SoundTest, FileOverTheCapIsRefusedWithoutBeingRead) {
+    for (const bool voices : {false, true}) {
+        const auto reads =
+            test_support::ReadOversizedFiles(WavHeader::kMaxFileBytes, [&](const char* path) {
+                OSound sound;
+                if (voices)
+                    return sound.CreateSoundData(path, &audio()) != nullptr;
+                return sound.Load(SoundEffect::Click, path);
+            });
+        for (const auto& read : reads) {
+            ASSERT_TRUE(read.outcome.finished) << read.file;
+            EXPECT_FALSE(read.outcome.result) << read.file << ", voices " << voices;
+            EXPECT_TRUE(test_support::TookLittleMemory(read))
+                << read.file << ": " << read.extraBytes;
+        }
     }
 }
 
 TEST_F(SoundTest, NoDeviceLeavesEffectsSilent) {
     audio().setDeviceAvailable(false);
     OSound sound;
-    EXPECT_FALSE(sound.SetMode(nullptr, DirectSound));
+    EXPECT_FALSE(sound.SetMode(nullptr, SoundMode::DirectSound));
     LoadSounds(sound, nullptr);
     sound.SetVolume(1000);
-    sound.Play(Click, false);
+    sound.Play(SoundEffect::Click, false);
     EXPECT_EQ(audio().liveVoices(), 0);
     EXPECT_TRUE(audio().memoryPlays().empty());
     EXPECT_EQ(sound.GetVolume(), 1000);
@@ -195,9 +214,9 @@ TEST_F(SoundTest, NoDeviceLeavesEffectsSilent) {
 TEST_F(SoundTest, LeavingVoiceModeFreesTheVoicesButKeepsTheEffects) {
     OSound sound;
     LoadSounds(sound, nullptr);
-    EXPECT_TRUE(sound.SetMode(nullptr, MemoryPlayback));
+    EXPECT_TRUE(sound.SetMode(nullptr, SoundMode::MemoryPlayback));
     EXPECT_EQ(audio().liveVoices(), 0);
-    sound.Play(Click, false);
+    sound.Play(SoundEffect::Click, false);
     EXPECT_EQ(audio().memoryPlays().size(), 1u);
 }
 

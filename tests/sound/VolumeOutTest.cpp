@@ -13,8 +13,8 @@ class VolumeOutTest : public soundtest::HeadlessSoundTest {};
 
 TEST_F(VolumeOutTest, AMissingLineIsUnavailableAndIgnoresEveryCall) {
     audio().setLineAvailable(AudioLine::Synthesizer, false);
-    OVolumeOut synth(Synthesizer);
-    OVolumeOut speakers(Speakers);
+    OVolumeOut synth(VolumeLine::Synthesizer);
+    OVolumeOut speakers(VolumeLine::Speakers);
     for (OVolumeOut* line : {&synth, &speakers}) {
         EXPECT_FALSE(line->IsAvailable());
         EXPECT_EQ(line->GetVolume(), -1);
@@ -29,7 +29,7 @@ TEST_F(VolumeOutTest, AMissingLineIsUnavailableAndIgnoresEveryCall) {
 }
 
 TEST_F(VolumeOutTest, SetVolumeTakesOnlyValuesInsideTheLineRange) {
-    OVolumeOut wave(WaveOut);
+    OVolumeOut wave(VolumeLine::WaveOut);
     ASSERT_TRUE(wave.IsAvailable());
     EXPECT_EQ(wave.GetMin(), 0);
     EXPECT_EQ(wave.GetMax(), 65535);
@@ -43,7 +43,7 @@ TEST_F(VolumeOutTest, SetVolumeTakesOnlyValuesInsideTheLineRange) {
 
 TEST_F(VolumeOutTest, ANarrowRangeIsComparedAsUnsigned) {
     audio().setLineRange(AudioLine::Wave, 100, 200);
-    OVolumeOut wave(WaveOut);
+    OVolumeOut wave(VolumeLine::WaveOut);
     for (unsigned value : {99u, 201u, 150u, 100u, 200u})
         wave.SetVolume(value);
     EXPECT_EQ(audio().lineSets(AudioLine::Wave), (std::vector<int>{150, 100, 200}));
@@ -51,7 +51,7 @@ TEST_F(VolumeOutTest, ANarrowRangeIsComparedAsUnsigned) {
 }
 
 TEST_F(VolumeOutTest, MuteAndUnmuteSwitchTheLine) {
-    OVolumeOut synth(Synthesizer);
+    OVolumeOut synth(VolumeLine::Synthesizer);
     synth.Mute();
     EXPECT_FALSE(audio().lineOn(AudioLine::Synthesizer));
     synth.Unmute();
@@ -70,8 +70,8 @@ void hear(int volume, int user) {
 
 TEST_F(VolumeOutTest, OnlyTheLastBuiltLineHearsItsOwnChanges) {
     g_heardCount = 0;
-    OVolumeOut wave(WaveOut);
-    auto synth = std::make_unique<OVolumeOut>(Synthesizer);
+    OVolumeOut wave(VolumeLine::WaveOut);
+    auto synth = std::make_unique<OVolumeOut>(VolumeLine::Synthesizer);
     wave.SetChangeCallback(hear, 1);
     synth->SetChangeCallback(hear, 2);
 

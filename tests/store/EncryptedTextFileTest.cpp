@@ -1,5 +1,7 @@
 #include "store/EncryptedTextFile.h"
 
+#include "support/OversizedFiles.h"
+
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -147,6 +149,18 @@ TEST_F(EncryptedFile, ShortFileWithZeroCheckValueIsTheEmptyText) {
     }
 }
 
+TEST_F(EncryptedFile, FileOverTheCapIsRefusedWithoutBeingRead) {
+    const auto reads = test_support::ReadOversizedFiles(kMaxTextFileBytes, [](const char* path) {
+        std::string text;
+        return LoadEncryptedFile(path, text, kKey, 8);
+    });
+    for (const auto& read : reads) {
+        ASSERT_TRUE(read.outcome.finished) << read.file;
+        EXPECT_FALSE(read.outcome.result) << read.file;
+        EXPECT_TRUE(test_support::TookLittleMemory(read)) << read.file << ": " << read.extraBytes;
+    }
+}
+
 TEST_F(EncryptedFile, WrongOrShortKeyIsRefused) {
     const std::string path = Path("key.dat");
     ASSERT_TRUE(SaveEncryptedFile(path.c_str(), "secret", kKey, 8));
@@ -160,24 +174,34 @@ TEST_F(EncryptedFile, WrongOrShortKeyIsRefused) {
     EXPECT_FALSE(fs::exists(other));
 }
 
-// The disk filling up mid-save: the write fails once the file passes the
-// size limit, which holds even for root, unlike a read-only folder. The save
-// runs in a child process so the limit stays there.
-TEST_F(EncryptedFile, FailedWriteLeavesThePreviousFile) {
-    const std::string path = Path("player.dat");
-    ASSERT_TRUE(SaveEncryptedFile(path.c_str(), "previous", kKey, 8));
-
+// Saves 64 KiB of text over path in a child process whose files may not grow
+// past 1 KiB, which holds even for root, unlike a read-only folder. The limit
+// raises a signal that ends the process mid-write, like a kill; ignored, the
+// write fails instead, like a full disk. Returns the child's wait status.
+int SaveOverTheSizeLimit(const std::string& path, bool killed) {
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
+        if (!killed)
+            std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
         const rlimit limit{1024, 1024};
         setrlimit(RLIMIT_FSIZE, &limit);
         const bool saved = SaveEncryptedFile(path.c_str(), std::string(65536, 'x'), kKey, 8);
         _exit(saved ? 11 : 10);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    int status = -1;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return -1;
+    return status;
+}
+
+// The disk filling up mid-save.
+TEST_F(EncryptedFile, FailedWriteLeavesThePreviousFile) {
+    const std::string path = Path("player.dat");
+    ASSERT_TRUE(SaveEncryptedFile(path.c_str(), "previous", kKey, 8));
+
+    const int status = SaveOverTheSizeLimit(path, false);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 10) << "the save must report the failed write";
 
@@ -185,6 +209,28 @@ TEST_F(EncryptedFile, FailedWriteLeavesThePreviousFile) {
     EXPECT_TRUE(Loads(path, &loaded));
     EXPECT_EQ(loaded, "previous");
     EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+// A save killed in the middle leaves its temporary file; the next start
+// removes it and finds the previous file.
+TEST_F(EncryptedFile, TemporaryOfAKilledSaveIsRemovedAtTheNextStart) {
+    const std::string path = Path("player.dat");
+    ASSERT_TRUE(SaveEncryptedFile(path.c_str(), "previous", kKey, 8));
+
+    ASSERT_TRUE(WIFSIGNALED(SaveOverTheSizeLimit(path, true))) << "the save was to be killed";
+    ASSERT_TRUE(fs::exists(path + ".tmp"));
+
+    EXPECT_TRUE(RemoveStaleSaveTemp(path.c_str()));
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    std::string loaded;
+    EXPECT_TRUE(Loads(path, &loaded));
+    EXPECT_EQ(loaded, "previous");
+    EXPECT_TRUE(RemoveStaleSaveTemp(path.c_str())) << "nothing to remove is no failure";
+    EXPECT_TRUE(RemoveStaleSaveTemp(Path("never_saved.dat").c_str()));
+
+    fs::create_directory(path + ".tmp");
+    EXPECT_FALSE(RemoveStaleSaveTemp(path.c_str())) << "a folder is not a save's leftover";
+    EXPECT_FALSE(RemoveStaleSaveTemp(nullptr));
 }
 
 TEST_F(EncryptedFile, UnwritableTargetsFailCleanly) {

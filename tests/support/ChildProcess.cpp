@@ -60,7 +60,12 @@ ChildOutcome RunInChild(const std::function<bool()>& work) {
         const std::int64_t start = StatusBytes("VmRSS");
         ChildOutcome outcome;
         outcome.finished = true;
-        outcome.result = work();
+        // An exception must not unwind into the test that forked the child.
+        try {
+            outcome.result = work();
+        } catch (...) {
+            _exit(1);
+        }
         outcome.peakGrowthBytes = StatusBytes("VmHWM") - start;
         const bool sent = WriteAll(channel[1], &outcome, sizeof outcome);
         _exit(sent ? 0 : 1);

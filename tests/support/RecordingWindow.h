@@ -9,6 +9,14 @@
 
 namespace test_support {
 
+// One line of a window's call log: the handler's name and its two arguments
+// ("KeyDown 18 4", "MouseMove 401 302").
+inline std::string CallLine(const char* handler, int a, int b) {
+    std::ostringstream line;
+    line << handler << ' ' << a << ' ' << b;
+    return line.str();
+}
+
 // A window that writes every handler call into a log, one line per call
 // ("KeyDown 18 4"), and lets a test hook into the ticks.
 class RecordingWindow : public OWindow {
@@ -68,11 +76,7 @@ public:
     }
 
 private:
-    void record(const char* name, int a, int b) {
-        std::ostringstream line;
-        line << name << ' ' << a << ' ' << b;
-        calls.push_back(line.str());
-    }
+    void record(const char* name, int a, int b) { calls.push_back(CallLine(name, a, b)); }
 };
 
 } // namespace test_support

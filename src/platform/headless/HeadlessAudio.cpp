@@ -5,8 +5,6 @@
 namespace platform {
 namespace {
 
-constexpr int kLineMaximum = 65535;
-
 std::uint32_t lengthMs(const PcmView& pcm) {
     const auto& format = pcm.format;
     const std::uint64_t bytesPerSecond = static_cast<std::uint64_t>(format.channels) *
@@ -46,9 +44,9 @@ public:
 
     // Set up directly by HeadlessAudio, which owns the line.
     bool available_ = true;
-    int minimum_ = 0;
-    int maximum_ = kLineMaximum;
-    int value_ = kLineMaximum;
+    int minimum_ = VolumeMinimum;
+    int maximum_ = VolumeMaximum;
+    int value_ = VolumeMaximum;
     bool on_ = true;
     std::vector<int> sets_;
 

@@ -13,7 +13,6 @@ namespace platform {
 namespace {
 
 constexpr int kMemoryChannel = 0;
-constexpr int kLineMaximum = 65535;
 constexpr int kOutputRate = 44100;
 constexpr int kOutputChunk = 1024;
 
@@ -121,12 +120,12 @@ public:
     explicit Line(std::function<void()> apply) : apply_(std::move(apply)) {}
 
     int minimum() const override { return 0; }
-    int maximum() const override { return kLineMaximum; }
-    int steps() const override { return kLineMaximum + 1; }
+    int maximum() const override { return VolumeMaximum; }
+    int steps() const override { return VolumeMaximum + 1; }
     int volume() const override { return value_; }
 
     void setVolume(int value) override {
-        if (value < 0 || value > kLineMaximum)
+        if (value < VolumeMinimum || value > VolumeMaximum)
             return;
         value_ = value;
         apply_();
@@ -143,12 +142,12 @@ public:
         listener_ = std::move(listener);
     }
 
-    double gain() const { return on_ ? static_cast<double>(value_) / kLineMaximum : 0.0; }
+    double gain() const { return on_ ? static_cast<double>(value_) / VolumeMaximum : 0.0; }
 
 private:
     std::function<void()> apply_;
     std::function<void(int)> listener_;
-    int value_ = kLineMaximum;
+    int value_ = VolumeMaximum;
     bool on_ = true;
 };
 
