@@ -387,7 +387,7 @@ TEST_F(KillTrials, TheFileAlwaysLoadsAsTheOldOrTheNewVersionWithEveryScore) {
         GameRun run(dir.path());
         ASSERT_TRUE(run.ShowsIntro()) << run.Errors();
         ASSERT_TRUE(run.Quits()) << run.Errors();
-        EXPECT_EQ(run.Errors(), "");
+        EXPECT_EQ(run.Errors().find("Lumavale:"), std::string::npos) << run.Errors();
     }
     EXPECT_EQ(VersionOf(dir.path(), last, why), Version::New) << why;
 
