@@ -1,8 +1,10 @@
 #include "game/GameGlobals.h"
 
+#include "framework/ScreenHolder.h"
 #include "game/AIntroWnd.h"
 #include "game/BattleField.h"
 #include "game/ConfirmWnd.h"
+#include "game/SpriteSets.h"
 
 BattleField* g_battleField = nullptr;
 AIntroWnd* g_introWnd = nullptr;
@@ -27,7 +29,7 @@ void DeleteScreen(Screen*& slot) {
 
 } // namespace
 
-void DeleteScreenSet() {
+void ReleaseScreenSet() {
     DeleteScreen(g_introWnd);
     DeleteScreen(g_battleField);
     DeleteScreen(g_gameOverWnd);
@@ -37,4 +39,8 @@ void DeleteScreenSet() {
     DeleteScreen(g_clearTop10Wnd);
     DeleteScreen(g_top10Wnd);
     DeleteScreen(g_optionsWnd);
+    UnloadButtonClips();
+    UnloadPictureClips();
+    UnloadPanelClips();
+    g_screenHolder = ScreenHolder{};
 }

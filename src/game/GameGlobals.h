@@ -13,7 +13,7 @@ class BattleField;
 class OEngine;
 
 // The screen set: null until OMainWindow::OnCreate, deleted by
-// OMainWindow::OnDestroy (or DeleteScreenSet after a failed start).
+// OMainWindow::OnDestroy (or ReleaseScreenSet after a failed start).
 extern BattleField* g_battleField;
 extern AIntroWnd* g_introWnd;
 // Help, game over, options and top ten are dialogs of later work: their slots
@@ -33,5 +33,6 @@ extern bool g_newGameNeeded;
 extern bool g_musicEnabled;
 
 // Deletes every screen of the set that exists (the intro, then the game
-// screen and the dialogs) and leaves the slots null.
-void DeleteScreenSet();
+// screen and the dialogs) and leaves the slots null, then frees the shared
+// sprite sets and empties the screen stack.
+void ReleaseScreenSet();
