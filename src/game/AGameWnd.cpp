@@ -1,12 +1,15 @@
 #include "game/AGameWnd.h"
 
 #include "framework/AClipNum.h"
+#include "framework/AProgressBar.h"
 #include "framework/ARadioGroup.h"
 #include "framework/ErrorBox.h"
 #include "framework/OClip.h"
 #include "framework/OClipButton.h"
+#include "framework/OClipCheckBox.h"
 #include "framework/OWindow.h"
 #include "game/AFramedWnd.h"
+#include "game/AOptionsWnd.h"
 #include "game/ConfirmWnd.h"
 #include "game/GameFiles.h"
 #include "game/GameGlobals.h"
@@ -251,11 +254,6 @@ void AGameWnd::GameOver() {
     }
 }
 
-// The pause is not built yet: the pause button does nothing.
-void AGameWnd::Pause(bool) {}
-
-void AGameWnd::Resume(bool) {}
-
 void AGameWnd::ApplySkins() {}
 
 int AGameWnd::OnRButtonDown(int, int) {
@@ -408,8 +406,10 @@ void AGameWnd::OnChildClosed(OEngine* child, int result) {
                 kindSelector->Select(gameKind);
         }
     } else if (child == static_cast<OEngine*>(g_optionsWnd)) {
-        if (result == kDialogYes)
+        if (result == kDialogYes) {
+            ResumeBeforeOptions();
             ApplyOptionsDialog();
+        }
         return;
     } else if (child == static_cast<OEngine*>(g_exitWnd) && result == kDialogYes) {
         if (window)
@@ -419,7 +419,18 @@ void AGameWnd::OnChildClosed(OEngine* child, int result) {
     RedrawAfterDialog();
 }
 
+// The choices of the options dialog become the game's, and the player-data
+// file is written. Sound and music took effect while the dialog was open.
 void AGameWnd::ApplyOptionsDialog() {
+    const AOptionsWnd& dialog = *g_optionsWnd;
+    level = dialog.difficulty;
+    sound = dialog.soundCheck->checked;
+    if (g_sound)
+        g_sound->enabled = sound;
+    autosave = dialog.autosaveCheck->checked;
+    gameSpeed = dialog.speedBar->level;
+    if (const auto chosen = dialog.ChosenSkins())
+        skins = *chosen;
     ApplySkins();
     levelIndicator->SetFrame(level, -1);
     // The base save: the store keeps the saved game it last held.

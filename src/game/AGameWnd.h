@@ -16,7 +16,8 @@ class OClipButton;
 
 namespace layout {
 enum class PanelAction;
-}
+struct PausePicture;
+} // namespace layout
 
 // The game screen without its board: the side panel of buttons, the kind
 // selector, the score display and the difficulty indicator, the option values
@@ -54,19 +55,35 @@ public:
     virtual void LoadOptions(bool initial);
     virtual void SaveSnapshot();
     virtual void RestoreSnapshot();
+    // Puts the screen into its show window: the pause pictures, the option
+    // snapshot and nine random piece pictures for the demo.
     virtual void Pause(bool takeSnapshot);
+    // Back to the game's options and pictures; the pause pictures go.
     virtual void Resume(bool restoreSnapshot);
     virtual void GameOver();
     virtual void ApplySkins();
     virtual void BeforeBuildScreen();
+
+    // The pictures the screen shows: the demo's while a pause runs, else the
+    // player's.
+    const std::array<int, 9>& ShownSkins() const;
+    // The score of the game a save keeps: while a pause runs the screen shows
+    // the demo's, and the game's waits in the snapshot.
+    int KeptScore();
+    // Options the player confirms over a pause belong to the game: the pause
+    // ends first, so that its resume cannot put the old values back over them.
+    void ResumeBeforeOptions();
 
     std::string playerName;
     std::unique_ptr<ARadioGroup> kindSelector; // its selected item is the BoardKind
     TScoresTable scores;
     OConfig options; // the parsed player-data file
     std::string optionsFileName;
+    // The player's pictures; a pause leaves them alone, so the options dialog
+    // and every save see the player's own even while the demo plays.
     std::array<int, 9> skins = kDefaultSkins;
-    int dragX = 0; // where the window drag began, in client pixels
+    std::array<int, 9> demoSkins = kDefaultSkins; // chosen at random by each pause
+    int dragX = 0;                                // where the window drag began, in client pixels
     int dragY = 0;
     bool dragging = false;
 
@@ -118,6 +135,9 @@ private:
     void RedrawAfterDialog();
     void FollowDrag();
     void BlinkPausePictures(int elapsedMs);
+    // A copy of the shared picture at its place; null when the picture is empty.
+    OClip* AddPausePicture(const layout::PausePicture& place);
+    void RemovePausePictures();
     void ShowScore();
     void ReadOptionKeys();
     void ApplyDefaultOptions();

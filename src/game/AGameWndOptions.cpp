@@ -64,7 +64,7 @@ void AGameWnd::SaveOptions() {
     options.SetInt(kPausedKey, pausedOption);
     options.SetInt(kLevelKey, level);
     options.SetInt(kGameSpeedKey, gameSpeed);
-    options.SetInt(kScoreKey, score);
+    options.SetInt(kScoreKey, KeptScore());
     options.SetInt(kGameKindKey, gameKind);
     options.SetString(kPlayerNameKey, playerName);
     options.SetInt(kNewGameNeededKey, g_newGameNeeded);
@@ -183,4 +183,8 @@ void AGameWnd::RestoreSnapshot() {
     if (const auto stored = ReadSkins(snapshot, kSkinsKey))
         skins = *stored;
     ApplySkins();
+}
+
+int AGameWnd::KeptScore() {
+    return paused ? snapshot.GetInt(kSnapshotScoreKey, score) : score;
 }

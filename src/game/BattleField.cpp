@@ -86,7 +86,7 @@ void BattleField::LoadPieceClips() {
 void BattleField::BuildPictureSet() {
     pictureSet.clear();
     pictureSet.push_back(ballClips[0].get());
-    for (int skin : skins)
+    for (int skin : ShownSkins())
         pictureSet.push_back(ballClips[skin + 1].get());
     if (board)
         board->SetPictureSet(&pictureSet);

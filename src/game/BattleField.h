@@ -52,6 +52,10 @@ public:
     // A board of the current kind at the store's level, restored from it.
     virtual void RestoreGameFrom(OConfig* store);
 
+    // The saved game a save keeps: the running board's, or while a pause runs
+    // the game the pause put away (never the demo board).
+    OConfig KeptGame();
+
     // The joker picture, then the picture each skin chooses; the board, if
     // any, takes the new set.
     void BuildPictureSet();

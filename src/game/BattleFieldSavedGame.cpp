@@ -13,9 +13,7 @@ constexpr char kSavedGameKey[] = "savedgame";
 
 void BattleField::SaveOptions() {
     options.Clear();
-    OConfig record;
-    SaveGameTo(&record);
-    options.SetString(kSavedGameKey, record.SaveToText());
+    options.SetString(kSavedGameKey, KeptGame().SaveToText());
     AGameWnd::SaveOptions();
 }
 
@@ -59,8 +57,3 @@ void BattleField::RestoreGameFrom(OConfig* store) {
     if (board)
         board->RestoreGame(store);
 }
-
-// The pause is not built yet: the pause button does nothing.
-void BattleField::Pause(bool) {}
-
-void BattleField::Resume(bool) {}

@@ -13,6 +13,9 @@ struct GameFiles {
     std::string playerDataFile = "lumavale.dat";
     // Passed with length 8.
     std::string playerDataKey = "90817263";
+    // The help document: rich-text markup enciphered under eight letters.
+    std::string helpFile = "help.dat";
+    std::string helpKey = "BKorvTul";
 };
 
 extern GameFiles g_gameFiles;

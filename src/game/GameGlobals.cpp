@@ -2,15 +2,17 @@
 
 #include "framework/ScreenHolder.h"
 #include "game/AIntroWnd.h"
+#include "game/AManualWnd.h"
+#include "game/AOptionsWnd.h"
 #include "game/BattleField.h"
 #include "game/ConfirmWnd.h"
 #include "game/SpriteSets.h"
 
 BattleField* g_battleField = nullptr;
 AIntroWnd* g_introWnd = nullptr;
-AFramedWnd* g_manualWnd = nullptr;
+AManualWnd* g_manualWnd = nullptr;
 AFramedWnd* g_gameOverWnd = nullptr;
-AFramedWnd* g_optionsWnd = nullptr;
+AOptionsWnd* g_optionsWnd = nullptr;
 AFramedWnd* g_top10Wnd = nullptr;
 ARestartWnd* g_restartWnd = nullptr;
 AClearTop10Wnd* g_clearTop10Wnd = nullptr;

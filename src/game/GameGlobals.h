@@ -6,6 +6,8 @@
 
 class AFramedWnd;
 class AIntroWnd;
+class AManualWnd;
+class AOptionsWnd;
 class AClearTop10Wnd;
 class AExitWnd;
 class ARestartWnd;
@@ -16,12 +18,12 @@ class OEngine;
 // OMainWindow::OnDestroy (or ReleaseScreenSet after a failed start).
 extern BattleField* g_battleField;
 extern AIntroWnd* g_introWnd;
-// Help, game over, options and top ten are dialogs of later work: their slots
-// stay null until they exist, and the show functions do nothing for a null
-// slot. They hold their dialog through its frame.
-extern AFramedWnd* g_manualWnd;
+// Game over and top ten are dialogs of later work: their slots stay null
+// until they exist, and the show functions do nothing for a null slot. They
+// hold their dialog through its frame.
+extern AManualWnd* g_manualWnd;
 extern AFramedWnd* g_gameOverWnd;
-extern AFramedWnd* g_optionsWnd;
+extern AOptionsWnd* g_optionsWnd;
 extern AFramedWnd* g_top10Wnd;
 extern ARestartWnd* g_restartWnd;
 extern AClearTop10Wnd* g_clearTop10Wnd;

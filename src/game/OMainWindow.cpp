@@ -3,6 +3,8 @@
 #include "framework/OClip.h"
 #include "framework/ScreenHolder.h"
 #include "game/AIntroWnd.h"
+#include "game/AManualWnd.h"
+#include "game/AOptionsWnd.h"
 #include "game/BattleField.h"
 #include "game/ConfirmWnd.h"
 #include "game/GameGlobals.h"
@@ -27,7 +29,7 @@ constexpr int kMusicOffKey = platform::vk::F1;
 constexpr int kLeaveFullScreenKey = platform::vk::F1 + 1;
 constexpr int kMinimiseKey = platform::vk::F1 + 2;
 
-// Builds a yes/no dialog the size of its panel plus the shadow bands.
+// Builds a dialog the size of its panel plus the shadow bands.
 template <class Dialog>
 Dialog* MakeDialog(OWindow* window) {
     const OClip* panel = PanelClip(Dialog::kPanelClip);
@@ -69,6 +71,8 @@ bool OMainWindow::OnCreate() {
     g_battleField->backgroundColor = 0;
     g_battleField->drawMode = DrawMode::Dirty;
 
+    g_manualWnd = MakeDialog<AManualWnd>(this);
+    g_optionsWnd = MakeDialog<AOptionsWnd>(this);
     g_restartWnd = MakeDialog<ARestartWnd>(this);
     g_clearTop10Wnd = MakeDialog<AClearTop10Wnd>(this);
     g_exitWnd = MakeDialog<AExitWnd>(this);

@@ -61,13 +61,17 @@ std::optional<std::array<int, 9>> ReadSkins(OConfig& store, const char* key) {
     if (!stored || count != static_cast<int>(skins.size()))
         return std::nullopt;
     std::copy(stored.get(), stored.get() + count, skins.begin());
+    if (!IsSkinSet(skins))
+        return std::nullopt;
+    return skins;
+}
+
+bool IsSkinSet(const std::array<int, 9>& skins) {
     const bool inRange = std::all_of(skins.begin(), skins.end(), [](int skin) {
         return skin >= 0 && skin < kOrdinaryPictureCount;
     });
     std::array<int, 9> sorted = skins;
     std::sort(sorted.begin(), sorted.end());
     const bool distinct = std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
-    if (!inRange || !distinct)
-        return std::nullopt;
-    return skins;
+    return inRange && distinct;
 }

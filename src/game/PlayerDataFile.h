@@ -31,6 +31,9 @@ constexpr int kOrdinaryPictureCount = 39;
 // or outside.
 std::optional<int> ReadIntInRange(OConfig& store, const char* key, int low, int high);
 
-// Nine distinct skins, each an index of the ordinary piece pictures; empty
-// when the key is missing or holds anything else.
+// True for nine distinct skins, each an index of the ordinary piece pictures.
+bool IsSkinSet(const std::array<int, 9>& skins);
+
+// The key's skins when they are such a set; empty when the key is missing or
+// holds anything else.
 std::optional<std::array<int, 9>> ReadSkins(OConfig& store, const char* key);

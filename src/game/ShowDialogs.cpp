@@ -2,6 +2,8 @@
 
 #include "framework/ScreenHolder.h"
 #include "game/AFramedWnd.h"
+#include "game/AManualWnd.h"
+#include "game/AOptionsWnd.h"
 #include "game/ConfirmWnd.h"
 #include "game/GameGlobals.h"
 #include "game/GameScreenLayout.h"

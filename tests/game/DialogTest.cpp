@@ -82,7 +82,7 @@ TEST_F(Dialogs, EachYesNoDialogIsItsPanelPlusTheShadowBandsAndStandsOverThePlayA
 }
 
 TEST_F(Dialogs, TheDialogsNotBuiltYetShowNothing) {
-    for (void (*show)() : {ShowGameOverWnd, ShowManualWnd, ShowTop10Wnd, ShowOptionsWnd}) {
+    for (void (*show)() : {ShowGameOverWnd, ShowTop10Wnd}) {
         show();
         EXPECT_EQ(app.current(), g_battleField);
     }

@@ -1,0 +1,369 @@
+#include "game/AOptionsWnd.h"
+
+#include "framework/AProgressBar.h"
+#include "framework/ARadioGroup.h"
+#include "framework/OClipButton.h"
+#include "framework/OClipCheckBox.h"
+#include "game/BattleField.h"
+#include "game/ConfirmWnd.h"
+#include "game/GameGlobals.h"
+#include "game/PlayerDataFile.h"
+#include "game/ProcessObjects.h"
+#include "game/ShowDialogs.h"
+#include "game/SpriteSets.h"
+#include "sound/OMusic.h"
+#include "sound/OSound.h"
+#include "sound/Volume.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+constexpr int kTopSegment = 4;
+constexpr int kFullLevel = 5;
+
+constexpr int kOkButtonClip = 12;
+constexpr int kCancelButtonClip = 13;
+constexpr int kButtonInset = 40;
+constexpr int kButtonLift = 15;
+constexpr double kButtonDepth = -4.0;
+
+// Archive k of this folder is strip frame k - 1; archive 000, the joker, is
+// not offered.
+constexpr char kPiecePicturePath[] = "clp/set01/%03d.clp";
+constexpr char kPreviewFramePath[] = "clp/set02/002.clp";
+struct Point {
+    int x, y;
+};
+constexpr Point kPreviewPositions[AOptionsWnd::kPreviewCount] = {
+    {30, 300}, {90, 300},  {150, 300}, {210, 300}, {270, 300},
+    {50, 350}, {110, 350}, {170, 350}, {230, 350}};
+// A preview stands 3 pixels above its position, its frame 3 more and 3 left.
+constexpr int kPreviewLift = 3;
+constexpr int kFrameInset = 3;
+constexpr double kPreviewDepth = -10.0;
+constexpr double kPreviewFrameDepth = -9.0;
+
+constexpr int kDifficultyClip = 24;
+constexpr Point kDifficultyPositions[] = {{80, 55}, {80, 95}, {80, 130}};
+constexpr double kDifficultyDepth = -10.0;
+// Wide enough that a click on the label printed beside a box hits it.
+constexpr int kDifficultyWidth = 100;
+
+constexpr int kCheckBoxClip = 7;
+constexpr int kCheckBoxWidth = 90;
+constexpr double kCheckBoxDepth = -1.0;
+constexpr Point kSoundCheckPosition = {12, 203};
+constexpr Point kMusicCheckPosition = {12, 235};
+constexpr Point kAutosaveCheckPosition = {100, 415};
+
+constexpr int kBarSegments = 5;
+constexpr int kBarX = 120;
+constexpr int kSpeedBarY = 167;
+constexpr int kSoundBarY = 203;
+constexpr int kMusicBarY = 235;
+constexpr int kBarDepth = -1;
+constexpr int kBarGap = 10;
+constexpr int kSpeedSegmentClip = 25;
+constexpr int kVolumeSegmentClip = 7;
+constexpr int kInitialBarLevel = 3;
+
+void SetChecked(OClipCheckBox& box, bool checked) {
+    if (checked)
+        box.Check();
+    else
+        box.Uncheck();
+}
+
+void PlaceCheckBox(OClipCheckBox& box, Point position) {
+    box.CopyFrom(ButtonClip(kCheckBoxClip), 0);
+    box.width = kCheckBoxWidth;
+    box.x = position.x;
+    box.y = position.y;
+    box.depth = kCheckBoxDepth;
+}
+
+// Music plays a random track while it is on.
+void FollowMusicSwitch() {
+    if (!g_music)
+        return;
+    if (g_musicEnabled)
+        g_music->Play(RandomTrack);
+    else
+        g_music->Stop();
+}
+
+int SoundVolume() {
+    return g_sound ? g_sound->GetVolume() : kDefaultVolume;
+}
+
+int MusicVolume() {
+    return g_music ? g_music->synthVolume.GetVolume() : kDefaultVolume;
+}
+
+bool CoversPoint(const OClip& clip, int x, int y) {
+    return clip.x <= x && x <= clip.x + clip.width && clip.y <= y && y <= clip.y + clip.height;
+}
+
+} // namespace
+
+int VolumeLevel(int volume) {
+    volume = VolumeOrDefault(volume);
+    if (volume == kMaxVolume)
+        return kFullLevel;
+    if (volume == 0)
+        return 0;
+    return volume * kTopSegment / kMaxVolume + 1;
+}
+
+int LevelVolume(int level) {
+    return level * kMaxVolume / kTopSegment;
+}
+
+AOptionsWnd::AOptionsWnd(OWindow* window, int x, int y, int width, int height)
+    : AFramedWnd(window, x, y, width, height, nullptr, new OClipButton, new OClipButton),
+      skinStrip(std::make_unique<OClip>()), soundCheck(new OClipCheckBox),
+      musicCheck(new OClipCheckBox), autosaveCheck(new OClipCheckBox) {}
+
+AOptionsWnd::~AOptionsWnd() {
+    speedBar.reset();
+    difficultyGroup.reset();
+    musicBar.reset();
+    soundBar.reset();
+    // Parts that never entered the sprite list (their templates were empty).
+    for (OClip* part : previews)
+        DeleteUnlisted(part);
+    for (OClip* part : {static_cast<OClip*>(okButton), static_cast<OClip*>(cancelButton),
+                        static_cast<OClip*>(soundCheck), static_cast<OClip*>(musicCheck),
+                        static_cast<OClip*>(autosaveCheck)})
+        DeleteUnlisted(part);
+}
+
+bool AOptionsWnd::Build() {
+    frame->CopyFrom(PanelClip(kPanelClip), 0);
+    AFramedWnd::Build();
+    BuildButtons();
+    BuildSkinStrip();
+    BuildPreviews();
+    BuildDifficultyGroup();
+    BuildCheckBoxes();
+    BuildBars();
+    SortClipsByDepth();
+    return true;
+}
+
+void AOptionsWnd::BuildButtons() {
+    okButton->CopyFrom(ButtonClip(kOkButtonClip), 0);
+    cancelButton->CopyFrom(ButtonClip(kCancelButtonClip), 0);
+    okButton->pixelHitTest = true;
+    cancelButton->pixelHitTest = true;
+    AddControl(okButton);
+    AddControl(cancelButton);
+    const int row = height - okButton->height - kButtonLift;
+    okButton->x = kButtonInset;
+    okButton->y = row;
+    okButton->depth = kButtonDepth;
+    cancelButton->x = width - cancelButton->width - kButtonInset;
+    cancelButton->y = row;
+    cancelButton->depth = kButtonDepth;
+}
+
+// The first frame of each piece picture, for as long as the numbers have
+// files and no further than the pictures a skin can name. An archive that
+// does not load keeps its place with an empty frame, which no preview is
+// stepped to.
+void AOptionsWnd::BuildSkinStrip() {
+    for (int number = 1; number <= kOrdinaryPictureCount; ++number) {
+        char path[32];
+        std::snprintf(path, sizeof path, kPiecePicturePath, number);
+        std::error_code error;
+        if (!std::filesystem::exists(path, error))
+            break;
+        OClip archive;
+        const bool loaded = archive.Load(path) && !archive.frames.empty();
+        skinStrip->AddFrame(loaded ? new OBitmap(archive.frames.front().get()) : new OBitmap);
+    }
+}
+
+void AOptionsWnd::BuildPreviews() {
+    OClip frameTemplate;
+    frameTemplate.Load(kPreviewFramePath);
+    for (const Point& position : kPreviewPositions) {
+        auto* preview = new OClip;
+        preview->CopyFrom(skinStrip.get(), 0);
+        preview->x = position.x;
+        preview->y = position.y - kPreviewLift;
+        preview->depth = kPreviewDepth;
+        preview->stopped = true;
+        AddClip(preview);
+        previews.push_back(preview);
+        if (frameTemplate.IsEmpty())
+            continue;
+        auto* behind = new OClip;
+        behind->CopyFrom(&frameTemplate, 0);
+        behind->x = position.x - kFrameInset;
+        behind->y = position.y - kPreviewLift - kFrameInset;
+        behind->depth = kPreviewFrameDepth;
+        behind->stopped = true;
+        AddClip(behind);
+    }
+}
+
+void AOptionsWnd::BuildDifficultyGroup() {
+    std::vector<std::unique_ptr<OClip>> items;
+    std::vector<OClip*> options;
+    for (const Point& position : kDifficultyPositions) {
+        items.push_back(std::make_unique<OClip>());
+        items.back()->CopyFrom(ButtonClip(kDifficultyClip), 0);
+        items.back()->x = position.x;
+        items.back()->y = position.y;
+        items.back()->depth = kDifficultyDepth;
+        options.push_back(items.back().get());
+    }
+    const int widths[] = {kDifficultyWidth, kDifficultyWidth, kDifficultyWidth};
+    difficultyGroup = std::make_unique<ARadioGroup>(this, options, widths);
+}
+
+void AOptionsWnd::BuildCheckBoxes() {
+    PlaceCheckBox(*soundCheck, kSoundCheckPosition);
+    PlaceCheckBox(*musicCheck, kMusicCheckPosition);
+    PlaceCheckBox(*autosaveCheck, kAutosaveCheckPosition);
+    AddControl(soundCheck);
+    AddControl(autosaveCheck);
+    AddControl(musicCheck);
+}
+
+void AOptionsWnd::BuildBars() {
+    speedBar = std::make_unique<AProgressBar>(this, kBarSegments, kBarX, kSpeedBarY, kBarDepth,
+                                              kBarGap, ButtonClip(kSpeedSegmentClip));
+    soundBar = std::make_unique<AProgressBar>(this, kBarSegments, kBarX, kSoundBarY, kBarDepth,
+                                              kBarGap, ButtonClip(kVolumeSegmentClip));
+    musicBar = std::make_unique<AProgressBar>(this, kBarSegments, kBarX, kMusicBarY, kBarDepth,
+                                              kBarGap, ButtonClip(kVolumeSegmentClip));
+    for (AProgressBar* bar : {speedBar.get(), soundBar.get(), musicBar.get()})
+        bar->SetLevel(kInitialBarLevel);
+}
+
+void AOptionsWnd::ShowModal(ScreenHolder* holder) {
+    if (const AGameWnd* game = g_battleField)
+        LoadGameOptions(*game);
+    savedMusicEnabled = g_musicEnabled;
+    savedSoundEnabled = g_sound ? g_sound->enabled : false;
+    savedMusicVolume = MusicVolume();
+    savedSoundVolume = SoundVolume();
+    musicBar->SetLevel(VolumeLevel(savedMusicVolume));
+    soundBar->SetLevel(VolumeLevel(savedSoundVolume));
+    SetChecked(*musicCheck, g_musicEnabled);
+    AFramedWnd::ShowModal(holder);
+}
+
+void AOptionsWnd::LoadGameOptions(const AGameWnd& game) {
+    for (int i = 0; i < kPreviewCount; ++i)
+        previews[i]->SetFrame(game.skins[i], -1);
+    speedBar->SetLevel(game.gameSpeed);
+    difficulty = game.level;
+    difficultyGroup->Select(difficulty);
+    initialDifficulty = difficulty;
+    SetChecked(*soundCheck, game.sound);
+    SetChecked(*autosaveCheck, game.autosave);
+}
+
+OClipControl* AOptionsWnd::OnLButtonUp(int x, int y) {
+    // A check box under the release has already toggled itself.
+    OClipControl* const clicked = AFramedWnd::OnLButtonUp(x, y);
+    speedBar->HandleClick(clicked);
+    if (soundBar->HandleClick(clicked) && g_sound)
+        g_sound->SetVolume(LevelVolume(soundBar->level));
+    if (musicBar->HandleClick(clicked) && g_music)
+        g_music->SetVolume(LevelVolume(musicBar->level));
+    if (clicked == soundCheck && g_sound)
+        g_sound->enabled = soundCheck->checked;
+    if (clicked == musicCheck) {
+        g_musicEnabled = musicCheck->checked;
+        FollowMusicSwitch();
+    }
+    CyclePreviewsAt(x, y, +1);
+    if (difficultyGroup->HandleClick(clicked))
+        difficulty = difficultyGroup->selected;
+    return clicked;
+}
+
+int AOptionsWnd::OnRButtonUp(int x, int y) {
+    CyclePreviewsAt(x, y, -1);
+    return 0;
+}
+
+void AOptionsWnd::CyclePreviewsAt(int x, int y, int direction) {
+    for (OClip* preview : previews) {
+        if (!CoversPoint(*preview, x - this->x, y - this->y))
+            continue;
+        StepToFreePicture(*preview, direction);
+        if (g_sound)
+            g_sound->Play(SoundEffect::Click, false);
+    }
+}
+
+// At most one full turn: with fewer free pictures than previews the preview
+// keeps what it shows.
+void AOptionsWnd::StepToFreePicture(OClip& preview, int direction) {
+    const int count = preview.frameCount;
+    int frame = preview.currentFrame;
+    for (int step = 1; step < count; ++step) {
+        frame = (frame + direction + count) % count;
+        if (IsFreePicture(preview, frame)) {
+            preview.SetFrame(frame, -1);
+            return;
+        }
+    }
+}
+
+bool AOptionsWnd::IsFreePicture(const OClip& preview, int frame) const {
+    if (!skinStrip->frames[frame]->HasPixels())
+        return false;
+    return std::none_of(previews.begin(), previews.end(), [&](const OClip* other) {
+        return other != &preview && other->currentFrame == frame;
+    });
+}
+
+std::optional<std::array<int, AOptionsWnd::kPreviewCount>> AOptionsWnd::ChosenSkins() const {
+    std::array<int, kPreviewCount> skins{};
+    for (int i = 0; i < kPreviewCount; ++i)
+        skins[i] = previews[i]->currentFrame;
+    if (!IsSkinSet(skins))
+        return std::nullopt;
+    return skins;
+}
+
+void AOptionsWnd::OnOK() {
+    if (difficulty == initialDifficulty)
+        Close(0);
+    else
+        ShowRestartWnd();
+}
+
+// Only the restart question opens over this dialog: yes closes it as OK
+// does, anything else puts the difficulty back and leaves it open.
+void AOptionsWnd::OnChildClosed(OEngine* child, int result) {
+    if (child != static_cast<OEngine*>(g_restartWnd))
+        return;
+    if (result == 0) {
+        Close(0);
+        return;
+    }
+    difficulty = initialDifficulty;
+    difficultyGroup->Select(difficulty);
+}
+
+void AOptionsWnd::OnCancel() {
+    g_musicEnabled = savedMusicEnabled;
+    if (g_sound)
+        g_sound->enabled = savedSoundEnabled;
+    if (g_music)
+        g_music->SetVolume(savedMusicVolume);
+    if (g_sound)
+        g_sound->SetVolume(savedSoundVolume);
+    FollowMusicSwitch();
+    Close(1);
+}
