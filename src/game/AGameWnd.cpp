@@ -245,13 +245,8 @@ void AGameWnd::GameOver() {
     }
     DrawAll();
     ShowGameOverWnd();
-    if (g_gameOverWnd) {
-        gameOver = true;
-    } else {
-        // Without a game-over dialog the game ends as if one had been shown
-        // and closed at once: a new game at the next tick.
-        g_newGameNeeded = true;
-    }
+    // The dialog clears it when it is dismissed, and asks for the new game.
+    gameOver = true;
 }
 
 void AGameWnd::ApplySkins() {}

@@ -1,9 +1,11 @@
 #include "game/GameGlobals.h"
 
 #include "framework/ScreenHolder.h"
+#include "game/AGameOverWnd.h"
 #include "game/AIntroWnd.h"
 #include "game/AManualWnd.h"
 #include "game/AOptionsWnd.h"
+#include "game/ATop10Wnd.h"
 #include "game/BattleField.h"
 #include "game/ConfirmWnd.h"
 #include "game/SpriteSets.h"
@@ -11,9 +13,9 @@
 BattleField* g_battleField = nullptr;
 AIntroWnd* g_introWnd = nullptr;
 AManualWnd* g_manualWnd = nullptr;
-AFramedWnd* g_gameOverWnd = nullptr;
+AGameOverWnd* g_gameOverWnd = nullptr;
 AOptionsWnd* g_optionsWnd = nullptr;
-AFramedWnd* g_top10Wnd = nullptr;
+ATop10Wnd* g_top10Wnd = nullptr;
 ARestartWnd* g_restartWnd = nullptr;
 AClearTop10Wnd* g_clearTop10Wnd = nullptr;
 AExitWnd* g_exitWnd = nullptr;

@@ -4,7 +4,8 @@
 // ProcessObjects: the slots of the screens the main window builds once at
 // start-up, and the flags the game screen and its dialogs share.
 
-class AFramedWnd;
+class AGameOverWnd;
+class ATop10Wnd;
 class AIntroWnd;
 class AManualWnd;
 class AOptionsWnd;
@@ -18,13 +19,10 @@ class OEngine;
 // OMainWindow::OnDestroy (or ReleaseScreenSet after a failed start).
 extern BattleField* g_battleField;
 extern AIntroWnd* g_introWnd;
-// Game over and top ten are dialogs of later work: their slots stay null
-// until they exist, and the show functions do nothing for a null slot. They
-// hold their dialog through its frame.
 extern AManualWnd* g_manualWnd;
-extern AFramedWnd* g_gameOverWnd;
+extern AGameOverWnd* g_gameOverWnd;
 extern AOptionsWnd* g_optionsWnd;
-extern AFramedWnd* g_top10Wnd;
+extern ATop10Wnd* g_top10Wnd;
 extern ARestartWnd* g_restartWnd;
 extern AClearTop10Wnd* g_clearTop10Wnd;
 extern AExitWnd* g_exitWnd;

@@ -2,9 +2,11 @@
 
 #include "framework/OClip.h"
 #include "framework/ScreenHolder.h"
+#include "game/AGameOverWnd.h"
 #include "game/AIntroWnd.h"
 #include "game/AManualWnd.h"
 #include "game/AOptionsWnd.h"
+#include "game/ATop10Wnd.h"
 #include "game/BattleField.h"
 #include "game/ConfirmWnd.h"
 #include "game/GameGlobals.h"
@@ -72,7 +74,9 @@ bool OMainWindow::OnCreate() {
     g_battleField->drawMode = DrawMode::Dirty;
 
     g_manualWnd = MakeDialog<AManualWnd>(this);
+    g_gameOverWnd = MakeDialog<AGameOverWnd>(this);
     g_optionsWnd = MakeDialog<AOptionsWnd>(this);
+    g_top10Wnd = MakeDialog<ATop10Wnd>(this);
     g_restartWnd = MakeDialog<ARestartWnd>(this);
     g_clearTop10Wnd = MakeDialog<AClearTop10Wnd>(this);
     g_exitWnd = MakeDialog<AExitWnd>(this);

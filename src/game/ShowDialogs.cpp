@@ -2,8 +2,10 @@
 
 #include "framework/ScreenHolder.h"
 #include "game/AFramedWnd.h"
+#include "game/AGameOverWnd.h"
 #include "game/AManualWnd.h"
 #include "game/AOptionsWnd.h"
+#include "game/ATop10Wnd.h"
 #include "game/ConfirmWnd.h"
 #include "game/GameGlobals.h"
 #include "game/GameScreenLayout.h"

@@ -15,7 +15,9 @@
 #include "boards/CHoneyCombEx.h"
 #include "boards/CHoneyCombExDemo.h"
 #include "boards/LevelParams.h"
+#include "game/AGameOverWnd.h"
 #include "game/GameGlobals.h"
+#include "platform/Keys.h"
 
 #include <gtest/gtest.h>
 #include <typeindex>
@@ -132,10 +134,13 @@ TEST(BattleField, AGameEndsWhenTheBoardHasNoMoveOrTheFinalLevelIsWon) {
         else
             game.board->BeginNoMoves();
 
-        // The ended board keeps its score; the new game's board starts at 0.
+        // The ended board keeps its score under the game-over dialog; once
+        // the dialog is dismissed, the new game's board starts at 0.
+        ASSERT_TRUE(app.TickUntil([&] { return app.current() == g_gameOverWnd; }));
+        EXPECT_TRUE(game.gameOver);
+        EXPECT_EQ(game.board->GetScore(), 777);
+        app.Key(platform::vk::Escape);
         ASSERT_TRUE(app.TickUntil([&] { return game.board->GetScore() == 0; }));
-
-        // No game-over dialog exists yet: the game ends straight into a new one.
         EXPECT_EQ(TypeOf(*game.board), typeid(CHoneyComb));
         EXPECT_EQ(game.levelNumber, 1);
         EXPECT_EQ(game.score, 0);

@@ -81,13 +81,6 @@ TEST_F(Dialogs, EachYesNoDialogIsItsPanelPlusTheShadowBandsAndStandsOverThePlayA
     }
 }
 
-TEST_F(Dialogs, TheDialogsNotBuiltYetShowNothing) {
-    for (void (*show)() : {ShowGameOverWnd, ShowTop10Wnd}) {
-        show();
-        EXPECT_EQ(app.current(), g_battleField);
-    }
-}
-
 TEST_F(Dialogs, TheShadowShowsTheCoveredScreenWithAllButItsFirstFivePixelsDarkened) {
     const OBitmap& game = *app.game().backBuffer;
     ShowExitWnd();

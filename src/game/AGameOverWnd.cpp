@@ -1,0 +1,214 @@
+#include "game/AGameOverWnd.h"
+
+#include "framework/AClipNum.h"
+#include "framework/OClip.h"
+#include "framework/OClipButton.h"
+#include "framework/OClipEdit.h"
+#include "game/BattleField.h"
+#include "game/GameGlobals.h"
+#include "game/ModeScores.h"
+#include "game/ShowDialogs.h"
+#include "game/SpriteSets.h"
+
+#include <ctime>
+
+namespace {
+
+constexpr int kPromptPictureClip = 0;
+constexpr int kTitlePictureClip = 1;
+constexpr int kOkButtonClip = 12;
+constexpr int kNameEditButtonClip = 5;
+constexpr char kDigitsArchive[] = "clp/num.clp";
+
+// The layout of Build, which every showing replaces.
+constexpr int kBuildDigits = 8;
+constexpr int kBuildDigitsX = 90;
+constexpr int kBuildDigitsY = 105;
+constexpr int kBuildDigitGap = 2;
+constexpr int kBuildTitleX = 138;
+constexpr int kBuildTitleY = 75;
+constexpr int kOkButtonX = 10;
+
+// The shown layout.
+constexpr int kDigits = 6;
+constexpr int kDigitsX = 85;
+constexpr int kDigitGap = 10;
+constexpr int kPlainDigitsY = 150;
+constexpr int kNameDigitsY = 110;
+constexpr int kPlainTitleY = 90;
+constexpr int kNameTitleY = 60;
+constexpr int kPlainOkLift = 45;
+constexpr int kOkLift = 15;
+constexpr int kPromptY = 155;
+constexpr int kEditGap = 15;
+constexpr double kTitleDepth = -10.0;
+constexpr double kButtonDepth = -4.0;
+constexpr double kEntryDepth = -2.0;
+
+constexpr int kPlainTitleFrame = 0;
+constexpr int kNameTitleFrame = 1;
+
+// The name entry: its text area inside the field's frame, and its letters.
+constexpr int kEditTextX = 7;
+constexpr int kEditTextY = 10;
+constexpr int kEditRightInset = 15;
+constexpr int kEditBottomInset = 7;
+constexpr int kMaxNameLength = 50;
+constexpr TextStyle kEditStyle = {0x00FF00, 0x002800, 0, 1, 13, "Times new roman"};
+constexpr char kAnonymous[] = "Anonymous";
+
+std::tm Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+
+} // namespace
+
+AGameOverWnd::AGameOverWnd(OWindow* window, int x, int y, int width, int height)
+    : AFramedWnd(window, x, y, width, height, nullptr, nullptr, nullptr) {
+    okButton = new OClipButton;
+}
+
+AGameOverWnd::~AGameOverWnd() {
+    scoreDisplay.reset();
+    DeleteUnlisted(okButton);
+}
+
+bool AGameOverWnd::Build() {
+    frame->CopyFrom(PanelClip(kPanelClip), 0);
+    okButton->CopyFrom(ButtonClip(kOkButtonClip), 0);
+    okButton->pixelHitTest = true;
+    okButton->x = kOkButtonX;
+    okButton->y = height - okButton->height - kOkLift;
+    okButton->depth = kButtonDepth;
+    AFramedWnd::Build();
+
+    picture = new OClip;
+    picture->CopyFrom(PictureClip(kTitlePictureClip), 0);
+    picture->x = kBuildTitleX;
+    picture->y = kBuildTitleY;
+    picture->depth = 0;
+    AddClip(picture);
+
+    scoreDisplay =
+        std::make_unique<AClipNum>(this, kDigitsArchive, g_battleField->score, kBuildDigits,
+                                   kBuildDigitsX, kBuildDigitsY, kBuildDigitGap, 0);
+    SortClipsByDepth();
+    return true;
+}
+
+void AGameOverWnd::ShowModal(ScreenHolder* holder) {
+    g_newGameNeeded = true;
+    RemoveNameEntry();
+    const AGameWnd& game = *g_battleField;
+    if (EarnsPlace(game.scores, ScoreCode(game.gameKind, game.level), game.score))
+        ShowNameEntry(game.score);
+    else
+        ShowPlain(game.score);
+    AFramedWnd::ShowModal(holder);
+}
+
+void AGameOverWnd::ShowPlain(int score) {
+    PlaceTitle(kPlainTitleY, kPlainTitleFrame);
+    ShowScore(score, kPlainDigitsY);
+    PlaceOkButton(kPlainOkLift);
+}
+
+void AGameOverWnd::ShowNameEntry(int score) {
+    ShowScore(score, kNameDigitsY);
+    PlaceOkButton(kOkLift);
+    AddPrompt();
+    AddNameEdit();
+    PlaceTitle(kNameTitleY, kNameTitleFrame);
+}
+
+void AGameOverWnd::PlaceTitle(int y, int titleFrame) {
+    picture->x = (width - picture->width) / 2;
+    picture->y = y;
+    picture->depth = kTitleDepth;
+    picture->SetFrame(titleFrame, -1);
+}
+
+void AGameOverWnd::PlaceOkButton(int lift) {
+    okButton->x = (width - okButton->width) / 2;
+    okButton->y = height - okButton->height - lift;
+    okButton->depth = kButtonDepth;
+}
+
+void AGameOverWnd::AddPrompt() {
+    prompt = new OClip;
+    prompt->CopyFrom(PictureClip(kPromptPictureClip), 0);
+    prompt->x = (width - prompt->width) / 2;
+    prompt->y = kPromptY;
+    prompt->depth = kEntryDepth;
+    AddClip(prompt);
+}
+
+void AGameOverWnd::AddNameEdit() {
+    nameEdit = new OClipEdit;
+    nameEdit->CopyFrom(ButtonClip(kNameEditButtonClip), 0);
+    nameEdit->x = (width - nameEdit->width) / 2;
+    nameEdit->y = prompt->y + prompt->height + kEditGap;
+    nameEdit->depth = kEntryDepth;
+    nameEdit->style = kEditStyle;
+    nameEdit->textX = kEditTextX;
+    nameEdit->textY = kEditTextY;
+    nameEdit->areaRight = nameEdit->width - kEditRightInset;
+    nameEdit->areaBottom = nameEdit->height - kEditBottomInset;
+    nameEdit->maxLength = kMaxNameLength;
+    AddControl(nameEdit);
+
+    std::string& remembered = g_battleField->playerName;
+    if (IsBlankName(remembered))
+        remembered = kAnonymous;
+    nameEdit->text = remembered;
+    nameEdit->RenderText();
+    nameEdit->SetFocus(true);
+}
+
+void AGameOverWnd::ShowScore(int score, int y) {
+    scoreDisplay.reset();
+    scoreDisplay =
+        std::make_unique<AClipNum>(this, kDigitsArchive, score, kDigits, kDigitsX, y, kDigitGap, 0);
+}
+
+void AGameOverWnd::OnOK() {
+    if (nameEdit) {
+        StoreScore();
+        Close(0);
+        ShowTop10Wnd();
+    } else {
+        Close(0);
+        EndGame();
+    }
+    RemoveNameEntry();
+}
+
+void AGameOverWnd::OnCancel() {
+    RemoveNameEntry();
+    Close(1);
+    EndGame();
+}
+
+void AGameOverWnd::StoreScore() {
+    AGameWnd& game = *g_battleField;
+    game.playerName = ScoreLineName(nameEdit->text);
+    game.scores.AddFromLine(
+        ScoreLine(Today(), game.playerName, ScoreCode(game.gameKind, game.level), game.score));
+}
+
+void AGameOverWnd::RemoveNameEntry() {
+    if (nameEdit)
+        RemoveControl(nameEdit, true);
+    if (prompt)
+        RemoveClip(prompt, true);
+    nameEdit = nullptr;
+    prompt = nullptr;
+}
+
+void AGameOverWnd::EndGame() {
+    g_newGameNeeded = true;
+    g_battleField->gameOver = false;
+}
