@@ -13,7 +13,6 @@ class AClearTop10Wnd;
 class AExitWnd;
 class ARestartWnd;
 class BattleField;
-class OEngine;
 
 // The screen set: null until OMainWindow::OnCreate, deleted by
 // OMainWindow::OnDestroy (or ReleaseScreenSet after a failed start).
