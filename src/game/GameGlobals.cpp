@@ -1,5 +1,6 @@
 #include "game/GameGlobals.h"
 
+#include "framework/ScreenHolder.h"
 #include "game/AGameOverWnd.h"
 #include "game/AIntroWnd.h"
 #include "game/AManualWnd.h"
@@ -7,6 +8,7 @@
 #include "game/ATop10Wnd.h"
 #include "game/BattleField.h"
 #include "game/ConfirmWnd.h"
+#include "game/SpriteSets.h"
 
 BattleField* g_battleField = nullptr;
 AIntroWnd* g_introWnd = nullptr;
@@ -31,7 +33,7 @@ void DeleteScreen(Screen*& slot) {
 
 } // namespace
 
-void DeleteScreenSet() {
+void ReleaseScreenSet() {
     DeleteScreen(g_introWnd);
     DeleteScreen(g_battleField);
     DeleteScreen(g_gameOverWnd);
@@ -41,4 +43,8 @@ void DeleteScreenSet() {
     DeleteScreen(g_clearTop10Wnd);
     DeleteScreen(g_top10Wnd);
     DeleteScreen(g_optionsWnd);
+    UnloadButtonClips();
+    UnloadPictureClips();
+    UnloadPanelClips();
+    g_screenHolder = ScreenHolder{};
 }

@@ -4,7 +4,6 @@
 // ProcessObjects: the slots of the screens the main window builds once at
 // start-up, and the flags the game screen and its dialogs share.
 
-class AFramedWnd;
 class AGameOverWnd;
 class ATop10Wnd;
 class AIntroWnd;
@@ -14,10 +13,9 @@ class AClearTop10Wnd;
 class AExitWnd;
 class ARestartWnd;
 class BattleField;
-class OEngine;
 
 // The screen set: null until OMainWindow::OnCreate, deleted by
-// OMainWindow::OnDestroy (or DeleteScreenSet after a failed start).
+// OMainWindow::OnDestroy (or ReleaseScreenSet after a failed start).
 extern BattleField* g_battleField;
 extern AIntroWnd* g_introWnd;
 extern AManualWnd* g_manualWnd;
@@ -34,5 +32,6 @@ extern bool g_newGameNeeded;
 extern bool g_musicEnabled;
 
 // Deletes every screen of the set that exists (the intro, then the game
-// screen and the dialogs) and leaves the slots null.
-void DeleteScreenSet();
+// screen and the dialogs) and leaves the slots null, then frees the shared
+// sprite sets and empties the screen stack.
+void ReleaseScreenSet();

@@ -93,11 +93,7 @@ void OMainWindow::OnDestroy() {
             g_battleField->Resume(true);
         g_battleField->SaveOptions();
     }
-    DeleteScreenSet();
-    UnloadButtonClips();
-    UnloadPictureClips();
-    UnloadPanelClips();
-    g_screenHolder = ScreenHolder{};
+    ReleaseScreenSet();
 }
 
 void OMainWindow::OnTick(int elapsedMs) {

@@ -8,7 +8,6 @@
 #include "game/GameGlobals.h"
 #include "game/OMainWindow.h"
 #include "game/ProcessObjects.h"
-#include "game/SpriteSets.h"
 #include "platform/Keys.h"
 #include "platform/Random.h"
 #include "store/EncryptedTextFile.h"
@@ -75,7 +74,7 @@ AppHarness::AppHarness() : platform_(platform::HeadlessPlatform::install()) {
 AppHarness::~AppHarness() {
     if (objects_ && !shutDown_ && !exitCode_)
         Shutdown();
-    ReleaseScreens();
+    ReleaseScreenSet();
     objects_.reset();
     ResetProcessState();
 }
@@ -88,7 +87,7 @@ bool AppHarness::Start() {
             return false;
     } catch (const platform::HeadlessShell::Exit& exit) {
         exitCode_ = exit.code;
-        ReleaseScreens();
+        ReleaseScreenSet();
         return false;
     }
     main.ShowAndUpdate();
@@ -106,14 +105,6 @@ int AppHarness::Shutdown() {
     shutDown_ = true;
     display().post(platform::Event::keyDown(platform::vk::F4, platform::ModAlt));
     return window().Run();
-}
-
-void AppHarness::ReleaseScreens() {
-    DeleteScreenSet();
-    UnloadButtonClips();
-    UnloadPictureClips();
-    UnloadPanelClips();
-    g_screenHolder = ScreenHolder{};
 }
 
 void AppHarness::Tick(int elapsedMs) {

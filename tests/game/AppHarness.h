@@ -84,9 +84,6 @@ public:
     const ScratchGameDir& dir() const { return dir_; }
 
 private:
-    // What a start that ended the process left behind.
-    void ReleaseScreens();
-
     platform::HeadlessPlatform platform_;
     ScratchGameDir dir_;
     std::unique_ptr<ProcessObjects> objects_;
