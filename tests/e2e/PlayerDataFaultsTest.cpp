@@ -7,6 +7,7 @@
 // LUMAVALE_KILL_TRIALS sets the number of kill trials (scripts/soak runs
 // thousands), LUMAVALE_KILL_SEED the seed of their random moments.
 
+#include "GameLayout.h"
 #include "GameWindow.h"
 #include "game/AppScratchDir.h"
 #include "game/GameFiles.h"
@@ -93,12 +94,15 @@ OConfig ReadGameConfig(const fs::path& folder) {
     return config;
 }
 
-// A saved square game of the first level: no cell matches its right or lower
-// neighbour, so the board rests at once.
+// A saved square game of the first level that waits for a move: no run is
+// ready, and swapping the third and fourth pieces of the top row (1 1 2 1)
+// makes one.
 std::string SavedGame() {
     int colours[100];
     for (int cell = 0; cell < 100; ++cell)
         colours[cell] = (cell % 10 + 2 * (cell / 10)) % 5 + 1;
+    for (int cell = 0; cell < 4; ++cell)
+        colours[cell] = cell == 2 ? 2 : 1;
     OConfig record;
     record.SetInt(saved_game::kLevelKey, 1);
     record.SetInt("gamesave.tc", 0);
@@ -133,10 +137,49 @@ std::string PlayerDataBefore(int trial) {
 // What a player-data file holds after a trial.
 enum class Version { Old, New, Lost };
 
+// What the save a trial interrupts changes: an option, or the scores of one
+// mode, which the top ten clears.
+struct Change {
+    std::string key;
+    std::string value;
+    std::string clearedCode;
+};
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, '\t');)
+        fields.push_back(field);
+    return fields;
+}
+
+// Every score of the table before, but those of the cleared mode; besides
+// them only the fillers the top ten pads a mode with.
+bool ScoresKept(const std::string& table, const Change& change, std::string& why) {
+    const std::multiset<std::string> now = Lines(table);
+    for (const std::string& line : Lines(kScores)) {
+        const bool cleared = Fields(line).at(2) == change.clearedCode;
+        if (cleared == (now.count(line) > 0)) {
+            why = (cleared ? "a cleared score stayed: " : "a score was lost: ") + line;
+            return false;
+        }
+    }
+    for (const std::string& line : now) {
+        const std::vector<std::string> fields = Fields(line);
+        const bool filler = fields.size() == 4 && fields[1] == "NOBODY" && fields[3] == "0";
+        if (!filler && Lines(kScores).count(line) == 0) {
+            why = "a score came from nowhere: " + line;
+            return false;
+        }
+    }
+    return true;
+}
+
 // Old: the bytes before the trial. New: a file the game wrote from it, with
-// every option and score as they were and a game it can go on with. Lost:
-// anything else, a missing or unreadable file among them.
-Version VersionOf(const fs::path& folder, const std::string& before, std::string& why) {
+// every option and score as they were but for the change, and a game it can
+// go on with. Lost: anything else, a missing or unreadable file among them.
+Version VersionOf(const fs::path& folder, const std::string& before, const Change& change,
+                  std::string& why) {
     const std::string bytes = ReadFile(folder / kFiles.playerDataFile);
     if (bytes == Encode(before))
         return Version::Old;
@@ -147,6 +190,8 @@ Version VersionOf(const fs::path& folder, const std::string& before, std::string
     }
     OConfig old;
     old.LoadFromString(before);
+    if (!change.key.empty())
+        old.values[change.key] = change.value;
     OConfig now;
     now.LoadFromString(text);
     if (!now.values.count("Game.Options.WindowMode")) {
@@ -158,14 +203,12 @@ Version VersionOf(const fs::path& folder, const std::string& before, std::string
             continue;
         const auto kept = now.values.find(key);
         if (kept == now.values.end() || kept->second != value) {
-            why = key + " changed from " + value;
+            why = key + " is not " + value;
             return Version::Lost;
         }
     }
-    if (Lines(now.GetString("Game.Scores.Table", "")) != Lines(kScores)) {
-        why = "scores lost: " + now.GetString("Game.Scores.Table", "");
+    if (!ScoresKept(now.GetString("Game.Scores.Table", ""), change, why))
         return Version::Lost;
-    }
     OConfig record;
     record.LoadFromString(now.GetString("savedgame", ""));
     OConfig config = ReadGameConfig(folder);
@@ -248,8 +291,22 @@ enum class Moment {
     AnyStartUp,   // anywhere from the start until the intro shows
     ExitSave,     // inside or just after the save that Alt+F4 makes on the intro
     GameExitSave, // the same, from the game screen
+    OptionsSave,  // the save of the options dialog's OK, sound switched off
+    ClearSave,    // the save of the top ten's clear, answered yes
 };
-constexpr int kMoments = 4;
+constexpr int kMoments = 6;
+
+// The kind of board and difficulty of the file before a trial: its code in
+// the score table.
+constexpr char kPlayedCode[] = "0";
+
+Change ChangeOf(Moment moment) {
+    if (moment == Moment::OptionsSave)
+        return {"Game.Options.Sound", "0", ""};
+    if (moment == Moment::ClearSave)
+        return {"", "", kPlayedCode};
+    return {};
+}
 
 struct Tally {
     int trials = 0;
@@ -268,6 +325,7 @@ protected:
         std::string error;
         ASSERT_TRUE(xvfb::useFixtureDisplay(error)) << error;
         ASSERT_TRUE(xvfb::xdotool({"mousemove", "0", "0"}));
+        layout = &e2e::Layout();
     }
 
     // One run without a kill: how long the start-up takes here, and what a
@@ -283,7 +341,7 @@ protected:
         ASSERT_TRUE(watcher.Renamed()) << "start-up saves once";
         ASSERT_TRUE(run.Quits()) << run.Errors();
         std::string why;
-        ASSERT_EQ(VersionOf(dir.path(), PlayerDataBefore(0), why), Version::New) << why;
+        ASSERT_EQ(VersionOf(dir.path(), PlayerDataBefore(0), {}, why), Version::New) << why;
     }
 
     void Trial(int trial, Moment moment, std::mt19937& random) {
@@ -301,13 +359,21 @@ protected:
             std::this_thread::sleep_for(Uniform(random, startUp));
             break;
         case Moment::ExitSave:
-        case Moment::GameExitSave:
             ASSERT_TRUE(run.ShowsIntro()) << run.Errors();
-            if (moment == Moment::GameExitSave) {
-                ASSERT_TRUE(run.EntersGame()) << run.Errors();
-            }
             watcher.Read();
             ASSERT_TRUE(xvfb::xdotool({"key", "alt+F4"}));
+            break;
+        case Moment::GameExitSave:
+        case Moment::OptionsSave:
+        case Moment::ClearSave:
+            ASSERT_TRUE(run.ShowsIntro()) << run.Errors();
+            ASSERT_TRUE(run.EntersGame()) << run.Errors();
+            ASSERT_NO_FATAL_FAILURE(UpToTheSave(moment));
+            watcher.Read();
+            ASSERT_TRUE(moment == Moment::GameExitSave
+                            ? xvfb::xdotool({"key", "alt+F4"})
+                            : e2e::Click(moment == Moment::OptionsSave ? layout->optionsOk
+                                                                       : layout->clearYes));
             break;
         }
         if (atSave) {
@@ -328,7 +394,7 @@ protected:
         EXPECT_EQ(run.Errors().find("Lumavale:"), std::string::npos)
             << "trial " << trial << ": " << run.Errors();
         std::string why;
-        switch (VersionOf(dir.path(), before, why)) {
+        switch (VersionOf(dir.path(), before, ChangeOf(moment), why)) {
         case Version::Old:
             ++tally.old;
             break;
@@ -340,6 +406,24 @@ protected:
             ADD_FAILURE() << "trial " << trial << " (moment " << static_cast<int>(moment)
                           << "): " << why;
             break;
+        }
+    }
+
+    // The player's steps before the click that saves: the options with sound
+    // switched off, or the top ten with its clear question.
+    void UpToTheSave(Moment moment) {
+        if (moment == Moment::OptionsSave) {
+            ASSERT_TRUE(e2e::Click(layout->options));
+            ASSERT_TRUE(e2e::Shows(layout->optionsDialog))
+                << layout->optionsDialog.Match(e2e::InGame(layout->optionsDialog.area));
+            ASSERT_TRUE(e2e::Click(layout->soundCheck));
+        } else if (moment == Moment::ClearSave) {
+            ASSERT_TRUE(e2e::Click(layout->top10));
+            ASSERT_TRUE(e2e::Shows(layout->top10Dialog))
+                << layout->top10Dialog.Match(e2e::InGame(layout->top10Dialog.area));
+            ASSERT_TRUE(e2e::Click(layout->top10Clear));
+            ASSERT_TRUE(e2e::Shows(layout->clearDialog))
+                << layout->clearDialog.Match(e2e::InGame(layout->clearDialog.area));
         }
     }
 
@@ -363,6 +447,7 @@ protected:
     fs::path dat() const { return dir.path() / kFiles.playerDataFile; }
 
     ScratchGameDir dir;
+    const e2e::GameLayout* layout = nullptr;
     Clock::duration startUp{};
     Tally tally;
 };
@@ -380,8 +465,9 @@ TEST_F(KillTrials, TheFileAlwaysLoadsAsTheOldOrTheNewVersionWithEveryScore) {
 
     // The next start finds whatever the last kill left and goes on.
     const std::string last = PlayerDataBefore(static_cast<int>(trials));
+    const Change lastChange = ChangeOf(static_cast<Moment>(trials % kMoments));
     std::string why;
-    const Version version = VersionOf(dir.path(), last, why);
+    const Version version = VersionOf(dir.path(), last, lastChange, why);
     ASSERT_NE(version, Version::Lost) << why;
     {
         GameRun run(dir.path());
@@ -389,7 +475,9 @@ TEST_F(KillTrials, TheFileAlwaysLoadsAsTheOldOrTheNewVersionWithEveryScore) {
         ASSERT_TRUE(run.Quits()) << run.Errors();
         EXPECT_EQ(run.Errors().find("Lumavale:"), std::string::npos) << run.Errors();
     }
-    EXPECT_EQ(VersionOf(dir.path(), last, why), Version::New) << why;
+    EXPECT_EQ(VersionOf(dir.path(), last, version == Version::Old ? Change{} : lastChange, why),
+              Version::New)
+        << why;
 
     std::cout << "kill trials: " << tally.trials << " (seed " << seed << "); killed inside a save "
               << tally.killedInsideSave << ", just after its rename " << tally.killedAfterRename

@@ -84,6 +84,9 @@ private:
         if (screen == Screen::Dummy)
             setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // SDL drops a click that comes within a few milliseconds of the
+        // window gaining focus; a test's clicks come that fast.
+        setenv("SDL_MOUSE_FOCUS_CLICKTHROUGH", "1", 1);
         execl(LUMAVALE_PROGRAM, LUMAVALE_PROGRAM, static_cast<char*>(nullptr));
         _exit(121);
     }
