@@ -8,10 +8,9 @@
 // Every test run plays the first file of each kind of file; with
 // LUMAVALE_DAMAGE_ROWS=all (scripts/soak) every file of the data set.
 
+#include "GameLayout.h"
 #include "GameWindow.h"
 #include "game/AppScratchDir.h"
-#include "store/EncryptedTextFile.h"
-#include "store/OConfig.h"
 #include "support/RunLength.h"
 
 #include <cstdint>
@@ -138,21 +137,6 @@ std::string Damaged(const std::string& bytes, Damage damage, const std::string& 
     return {};
 }
 
-// Where the board of a new player's first game (the square kind, novice)
-// stands on the screen.
-e2e::Area BoardArea(const ScratchGameDir& dir) {
-    std::string text;
-    EXPECT_TRUE(LoadEncryptedFile((dir.path() / "lumavale.cfg").c_str(), text, "Pux840Dov", 9));
-    OConfig config;
-    config.LoadFromString(text);
-    const auto value = [&](const char* key) {
-        return config.GetInt((std::string("generic_novice.") + key).c_str(), 0);
-    };
-    const e2e::Area game = e2e::GameArea();
-    return {game.x + value("left"), game.y + value("top"), value("width") * value("gridwidth"),
-            value("height") * value("gridheight")};
-}
-
 // What became of one start of the program.
 struct Outcome {
     bool ran = false;  // intro, game screen, Alt+F4 ending it with 0
@@ -161,15 +145,8 @@ struct Outcome {
     std::string errors;
 };
 
-class DamagedDataSet : public testing::Test {
+class DamagedDataSet : public e2e::XvfbTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(xvfb::useFixtureDisplay(error)) << error;
-        ASSERT_TRUE(xvfb::xdotool({"mousemove", "0", "0"}));
-        board = BoardArea(dir);
-    }
-
     // Starts the program on the folder as it is and plays it as far as it
     // goes. A file the game cannot do without may end it at any step: every
     // wait also stops when it ends or gives its message. A tune is only read
@@ -190,7 +167,8 @@ protected:
         };
         bool going = reached(e2e::IntroArea()) && !program.Ended() && !said() &&
                      xvfb::xdotool({"key", "space"}) && reached(e2e::GameArea()) &&
-                     !program.Ended() && !said() && (!tune || e2e::Settled(board));
+                     !program.Ended() && !said() &&
+                     (!tune || e2e::Settled(e2e::OnScreen(layout->board[0], e2e::GameArea())));
         if (going)
             going = run.Quits();
         else if (said() && !program.Ended())
@@ -205,7 +183,6 @@ protected:
     }
 
     ScratchGameDir dir;
-    e2e::Area board;
 };
 
 TEST_F(DamagedDataSet, EndsAsTheRulesSayOrRunsWithoutTheFileNeverCrashesNorHangs) {

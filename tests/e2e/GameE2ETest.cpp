@@ -2,7 +2,7 @@
 // window after a key, a move played with the mouse and scored, and a start-up
 // error that reaches the standard error stream.
 
-#include "XvfbSupport.h"
+#include "GameWindow.h"
 #include "game/AppProcess.h"
 #include "game/AppScratchDir.h"
 #include "game/GameFiles.h"
@@ -11,15 +11,13 @@
 
 #include <gtest/gtest.h>
 #include <sstream>
-#include <thread>
 
 namespace {
 
+using e2e::Area;
 using gametest::AppProcess;
 using gametest::ScratchGameDir;
 
-constexpr int kScreenWidth = 1280;
-constexpr int kScreenHeight = 1024;
 constexpr int kColumns = 10;
 constexpr int kRows = 10;
 
@@ -77,35 +75,6 @@ Cell FirstCell() {
             config.GetInt("generic_novice.gridheight", 0)};
 }
 
-bool WindowAt(int x, int y, int width, int height) {
-    return xvfb::waitFor([&] {
-        const auto info = xvfb::findWindow("Lumavale");
-        return info && info->x == x && info->y == y && info->width == width &&
-               info->height == height;
-    });
-}
-
-struct Area {
-    int x, y, width, height;
-};
-
-// Waits until the area of the screen has stood still for half a second.
-bool Settled(const Area& area) {
-    std::vector<std::uint32_t> last;
-    int still = 0;
-    return xvfb::waitFor(
-        [&] {
-            std::vector<std::uint32_t> shot =
-                xvfb::screenshot(area.x, area.y, area.width, area.height);
-            still = shot == last ? still + 1 : 0;
-            last = std::move(shot);
-            if (still < 5)
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            return still >= 5;
-        },
-        std::chrono::seconds(60));
-}
-
 class GameE2E : public testing::Test {
 protected:
     void SetUp() override {
@@ -122,26 +91,26 @@ TEST_F(GameE2E, IntroThenTheGameWindowAndAMovePlayedWithTheMouseIsScored) {
     const Cell cell = FirstCell();
     AppProcess game(dir.path(), AppProcess::Screen::Inherited);
 
-    ASSERT_TRUE(WindowAt((kScreenWidth - 400) / 2, (kScreenHeight - 400) / 2, 400, 400))
+    ASSERT_TRUE(e2e::WindowShows(e2e::IntroArea()))
         << "no 400 x 400 intro; the program said: " << game.Errors();
     ASSERT_TRUE(xvfb::xdotool({"key", "space"}));
-    const int left = (kScreenWidth - 800) / 2;
-    const int top = (kScreenHeight - 600) / 2;
-    ASSERT_TRUE(WindowAt(left, top, 800, 600)) << "no 800 x 600 game window after a key";
+    const int left = e2e::GameArea().x;
+    const int top = e2e::GameArea().y;
+    ASSERT_TRUE(e2e::WindowShows(e2e::GameArea())) << "no 800 x 600 game window after a key";
 
     // The board and the score display, which come to rest (the side
     // panel's pictures never do).
     const Area board{left + cell.left, top + cell.top, kColumns * cell.width, kRows * cell.height};
     const Area score{left + 660, top + 455, 135, 45};
-    ASSERT_TRUE(Settled(board)) << "the restored board never came to rest";
+    ASSERT_TRUE(e2e::Settled(board)) << "the restored board never came to rest";
     // A press on the edge between the third and fourth pieces of the top
     // row picks that pair.
     const int pressX = left + cell.left + 3 * cell.width;
     const int pressY = top + cell.top + cell.height / 2;
     ASSERT_TRUE(xvfb::xdotool({"mousemove", std::to_string(pressX), std::to_string(pressY), "click",
                                "1", "mousemove", "0", "0"}));
-    ASSERT_TRUE(Settled(board)) << "the board never came to rest after the move";
-    ASSERT_TRUE(Settled(score)) << "the score never came to rest";
+    ASSERT_TRUE(e2e::Settled(board)) << "the board never came to rest after the move";
+    ASSERT_TRUE(e2e::Settled(score)) << "the score never came to rest";
     ASSERT_TRUE(xvfb::xdotool({"key", "alt+F4"}));
     ASSERT_TRUE(game.WaitForEnd()) << "Alt+F4 did not end the game";
     EXPECT_EQ(game.ExitCode(), 0) << game.Errors();

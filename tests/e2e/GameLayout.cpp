@@ -1,5 +1,6 @@
 #include "GameLayout.h"
 
+#include "boards/LevelParams.h"
 #include "framework/ARadioGroup.h"
 #include "framework/OClipButton.h"
 #include "framework/OClipCheckBox.h"
@@ -9,6 +10,7 @@
 #include "game/ATop10Wnd.h"
 #include "game/AppHarness.h"
 #include "game/BattleField.h"
+#include "game/BoardFactory.h"
 #include "game/ConfirmWnd.h"
 #include "game/GameGlobals.h"
 #include "game/GameScreenLayout.h"
@@ -80,6 +82,15 @@ GameLayout Measure() {
     for (int kind = 0; kind < 4; ++kind)
         layout.selector[kind] = Centre(game, *game.kindSelector->boxes[kind]);
     layout.score = {layout::kScoreX - 8, layout::kScoreY - 8, 135, 45};
+    OConfig config = gametest::ReadGameConfig();
+    for (int kind = 0; kind < 4; ++kind) {
+        const LevelSetup setup =
+            WalkToLevel(LevelParams::Read(config, LevelPrefix(kind, Difficulty::Novice)), 1);
+        const bool hexagonal = kind == BoardKind::HoneyComb || kind == BoardKind::HoneyCombEx;
+        layout.board[kind] = {setup.left, setup.top, setup.width * setup.gridWidth,
+                              setup.height * setup.gridHeight +
+                                  (hexagonal ? setup.gridHeight / 2 : 0)};
+    }
 
     ShowOptionsWnd();
     layout.optionsDialog = LookOf(app, *g_optionsWnd);
@@ -124,6 +135,13 @@ double DialogLook::Match(const std::vector<std::uint32_t>& picture) const {
     for (std::size_t i = 0; i < pixels.size(); ++i)
         same += picture[i] == pixels[i];
     return static_cast<double>(same) / static_cast<double>(pixels.size());
+}
+
+void XvfbTest::SetUp() {
+    std::string error;
+    ASSERT_TRUE(xvfb::useFixtureDisplay(error)) << error;
+    ASSERT_TRUE(xvfb::xdotool({"mousemove", "0", "0"}));
+    layout = &Layout();
 }
 
 const GameLayout& Layout() {

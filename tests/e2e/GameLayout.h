@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace e2e {
@@ -39,12 +40,24 @@ struct GameLayout {
     std::array<Point, 4> selector;
     // The score display.
     Area score;
+    // The board of the first level at novice of each kind, in kind order (the
+    // hexagonal kinds' odd columns stand half a cell lower).
+    std::array<Area, 4> board;
     // The dialogs as they stand over the play area, and the controls the
     // tests use.
     DialogLook optionsDialog, helpDialog, top10Dialog, gameOverDialog, restartDialog, clearDialog;
     Point soundCheck, musicCheck, optionsOk, optionsCancel;
     Area soundCheckArea; // the box with its label
     Point top10Clear, clearYes;
+};
+
+// A test on the fixture's X server, the pointer away from where the game's
+// windows stand, with the game's layout measured.
+class XvfbTest : public testing::Test {
+protected:
+    void SetUp() override;
+
+    const GameLayout* layout = nullptr;
 };
 
 // Measured once per test program, on a scratch copy of the data set.

@@ -54,8 +54,9 @@ bool Settled(const Area& area) {
         std::chrono::seconds(60));
 }
 
-GameRun::GameRun(const std::filesystem::path& folder)
-    : process_(folder, gametest::AppProcess::Screen::Inherited) {}
+GameRun::GameRun(const std::filesystem::path& folder,
+                 const gametest::AppProcess::Environment& environment)
+    : process_(folder, gametest::AppProcess::Screen::Inherited, environment) {}
 
 bool GameRun::ShowsIntro() {
     return xvfb::waitFor([&] { return process_.Ended() || StandsOn(IntroArea()); }) &&

@@ -50,7 +50,8 @@ bool Settled(const Area& area);
 // The real program, started on the private X server in a folder.
 class GameRun {
 public:
-    explicit GameRun(const std::filesystem::path& folder);
+    explicit GameRun(const std::filesystem::path& folder,
+                     const gametest::AppProcess::Environment& environment = {});
 
     gametest::AppProcess& process() { return process_; }
     std::string Errors() const { return process_.Errors(); }

@@ -9,8 +9,9 @@
 
 #include "GameLayout.h"
 #include "GameWindow.h"
-#include "game/AppScratchDir.h"
+#include "game/AppHarness.h"
 #include "game/GameFiles.h"
+#include "game/GameScreenSupport.h"
 #include "game/SavedGame.h"
 #include "store/EncryptedTextFile.h"
 #include "store/OConfig.h"
@@ -84,16 +85,6 @@ bool Decode(const std::string& bytes, std::string& text) {
     return DecodeEncryptedText(bytes, text, kFiles.playerDataKey.c_str(), 8);
 }
 
-OConfig ReadGameConfig(const fs::path& folder) {
-    std::string text;
-    EXPECT_TRUE(LoadEncryptedFile((folder / kFiles.configFile).c_str(), text,
-                                  kFiles.configKey.c_str(),
-                                  static_cast<int>(kFiles.configKey.size())));
-    OConfig config;
-    config.LoadFromString(text);
-    return config;
-}
-
 // A saved square game of the first level that waits for a move: no run is
 // ready, and swapping the third and fourth pieces of the top row (1 1 2 1)
 // makes one.
@@ -114,21 +105,12 @@ std::string SavedGame() {
 // the game writes, so the game's version always differs from it; the name
 // tells one trial's file from another's.
 std::string PlayerDataBefore(int trial) {
-    OConfig data;
-    data.SetInt("Game.Options.Autosave", 1);
-    data.SetInt("Game.Options.Sound", 1);
-    data.SetInt("Game.Options.SoundVolume", 40000);
-    data.SetInt("Game.Options.Music", 1);
-    data.SetInt("Game.Options.MusicVolume", 20000);
-    data.SetInt("Game.Options.Paused", 0);
+    OConfig data = gametest::PlayerDataStore();
+    data.values.erase("Game.Options.WindowMode");
     data.SetInt("Game.Options.Level", 0);
-    data.SetInt("Game.Options.GameSpeed", 3);
     data.SetInt("Game.Options.Score", 4321);
     data.SetInt("Game.Options.GameKind", 0);
     data.SetString("Game.Options.PlayerName", "Trial " + std::to_string(trial));
-    data.SetInt("Game.Options.NewGameNeeded", 0);
-    const int skins[] = {23, 16, 18, 29, 3, 6, 13, 19, 2};
-    data.SetIntArray("Game.Options.Skins", skins, 9, ' ');
     data.SetString("Game.Scores.Table", kScores);
     data.SetString("savedgame", SavedGame());
     return data.SaveToText();
@@ -211,7 +193,7 @@ Version VersionOf(const fs::path& folder, const std::string& before, const Chang
         return Version::Lost;
     OConfig record;
     record.LoadFromString(now.GetString("savedgame", ""));
-    OConfig config = ReadGameConfig(folder);
+    OConfig config = gametest::ReadGameConfig();
     if (!IsRestorableSavedGame(record, config, "generic_novice")) {
         why = "the saved game cannot be continued";
         return Version::Lost;
@@ -319,15 +301,8 @@ struct Tally {
     int lost = 0;
 };
 
-class KillTrials : public testing::Test {
+class KillTrials : public e2e::XvfbTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(xvfb::useFixtureDisplay(error)) << error;
-        ASSERT_TRUE(xvfb::xdotool({"mousemove", "0", "0"}));
-        layout = &e2e::Layout();
-    }
-
     // One run without a kill: how long the start-up takes here, and what a
     // save writes from the file before it.
     void Calibrate() {
@@ -447,7 +422,6 @@ protected:
     fs::path dat() const { return dir.path() / kFiles.playerDataFile; }
 
     ScratchGameDir dir;
-    const e2e::GameLayout* layout = nullptr;
     Clock::duration startUp{};
     Tally tally;
 };
@@ -490,13 +464,8 @@ TEST_F(KillTrials, TheFileAlwaysLoadsAsTheOldOrTheNewVersionWithEveryScore) {
 
 // A disk that cannot take the save: the save at start-up and the one at exit
 // both fail, each says so, and the file is the one there was before.
-class FullDisk : public testing::Test {
+class FullDisk : public e2e::XvfbTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(xvfb::useFixtureDisplay(error)) << error;
-    }
-
     // The game started in the folder (on the file `before`) shows the intro
     // and quits with Alt+F4 as always; both its saves failed and said so.
     static void ExpectBothSavesRefused(GameRun& run, const fs::path& folder,

@@ -19,11 +19,10 @@
 #include "GameLayout.h"
 #include "GameWindow.h"
 #include "boards/LevelParams.h"
-#include "game/AppScratchDir.h"
+#include "game/AppHarness.h"
 #include "game/BoardFactory.h"
-#include "game/GameFiles.h"
+#include "game/GameScreenSupport.h"
 #include "game/SavedGame.h"
-#include "store/EncryptedTextFile.h"
 #include "store/OConfig.h"
 
 #include <cairo.h>
@@ -39,45 +38,13 @@ using e2e::GameRun;
 using e2e::Point;
 using gametest::ScratchGameDir;
 
-const GameFiles kFiles;
-
-OConfig ShippedConfig(const ScratchGameDir& dir) {
-    std::string text;
-    EXPECT_TRUE(LoadEncryptedFile((dir.path() / kFiles.configFile).c_str(), text,
-                                  kFiles.configKey.c_str(),
-                                  static_cast<int>(kFiles.configKey.size())));
-    OConfig config;
-    config.LoadFromString(text);
-    return config;
-}
-
-bool ReadPlayerData(const ScratchGameDir& dir, OConfig& data) {
-    std::string text;
-    if (!LoadEncryptedFile((dir.path() / kFiles.playerDataFile).c_str(), text,
-                           kFiles.playerDataKey.c_str(), 8))
-        return false;
-    data.LoadFromString(text);
-    return true;
-}
-
-// The board of the first level of a kind at novice, in the window: the
-// hexagonal kinds' odd columns stand half a cell lower.
-Area BoardArea(const ScratchGameDir& dir, int kind) {
-    OConfig config = ShippedConfig(dir);
-    const LevelSetup setup =
-        WalkToLevel(LevelParams::Read(config, LevelPrefix(kind, Difficulty::Novice)), 1);
-    const bool hexagonal = kind == BoardKind::HoneyComb || kind == BoardKind::HoneyCombEx;
-    return {setup.left, setup.top, setup.width * setup.gridWidth,
-            setup.height * setup.gridHeight + (hexagonal ? setup.gridHeight / 2 : 0)};
-}
-
 // A saved square game of the novice's first level. On its own pattern no
 // swap makes a run of three; `withMove` changes the top row to 1 1 2 1 so
 // that swapping its third and fourth pieces makes 1 1 1; `collected` collect
 // pieces stand in the bottom row, so that the first move that scores wins the
 // level.
-std::string SquareGame(const ScratchGameDir& dir, bool withMove, int collected) {
-    OConfig config = ShippedConfig(dir);
+std::string SquareGame(bool withMove, int collected) {
+    OConfig config = gametest::ReadGameConfig();
     const LevelSetup setup = WalkToLevel(LevelParams::Read(config, "generic_novice"), 1);
     std::vector<int> colours;
     for (int row = 0; row < setup.height; ++row) {
@@ -100,24 +67,18 @@ std::string SquareGame(const ScratchGameDir& dir, bool withMove, int collected) 
 
 constexpr char kOtherModeScore[] = "15-12-126\tBob\t101\t7300\n";
 
-void WritePlayerData(const ScratchGameDir& dir, int score, const std::string& savedGame) {
-    OConfig data;
-    data.SetInt("Game.Options.Autosave", 1);
-    data.SetInt("Game.Options.Sound", 1);
+// A player with autosave on, a saved square game at the novice level and a
+// score of another mode.
+void WritePlayerData(int score, const std::string& savedGame) {
+    OConfig data = gametest::PlayerDataStore();
     data.SetInt("Game.Options.Music", 1);
-    data.SetInt("Game.Options.Level", 0);
-    data.SetInt("Game.Options.GameSpeed", 3);
+    data.SetInt("Game.Options.Level", Difficulty::Novice);
     data.SetInt("Game.Options.Score", score);
-    data.SetInt("Game.Options.GameKind", 0);
+    data.SetInt("Game.Options.GameKind", BoardKind::Generic);
     data.SetString("Game.Options.PlayerName", "");
-    data.SetInt("Game.Options.NewGameNeeded", 0);
-    data.SetInt("Game.Options.WindowMode", 0);
-    const int skins[] = {23, 16, 18, 29, 3, 6, 13, 19, 2};
-    data.SetIntArray("Game.Options.Skins", skins, 9, ' ');
     data.SetString("Game.Scores.Table", kOtherModeScore);
     data.SetString("savedgame", savedGame);
-    ASSERT_TRUE(SaveEncryptedFile((dir.path() / kFiles.playerDataFile).c_str(), data.SaveToText(),
-                                  kFiles.playerDataKey.c_str(), 8));
+    gametest::WritePlayerData(data);
 }
 
 // Saves the area as a PNG file when the run is asked for the README's pictures.
@@ -135,16 +96,8 @@ void KeepPicture(const Area& area, const char* name) {
     cairo_surface_destroy(surface);
 }
 
-class PlayerFlow : public testing::Test {
+class PlayerFlow : public e2e::XvfbTest {
 protected:
-    void SetUp() override {
-        std::string error;
-        ASSERT_TRUE(xvfb::useFixtureDisplay(error)) << error;
-        ASSERT_TRUE(xvfb::xdotool({"mousemove", "0", "0"}));
-        layout = &e2e::Layout();
-        window = e2e::GameArea();
-    }
-
     // The game started on the folder, through the intro to the game window.
     void StartToGame(std::unique_ptr<GameRun>& run) {
         run = std::make_unique<GameRun>(dir.path());
@@ -238,24 +191,23 @@ protected:
     }
 
     ScratchGameDir dir;
-    const e2e::GameLayout* layout = nullptr;
-    Area window;
+    const Area window = e2e::GameArea();
 };
 
 TEST_F(PlayerFlow, AGameWonAndLeftThenFoundAgainAndAGameOverWithANameInTheTopTen) {
-    const Area square = BoardArea(dir, BoardKind::Generic);
-    const Area blocks = BoardArea(dir, BoardKind::GenericEx);
+    const Area square = layout->board[BoardKind::Generic];
+    const Area blocks = layout->board[BoardKind::GenericEx];
     std::vector<std::uint32_t> restartedBoard;
     {
         SCOPED_TRACE("first start: a move that scores wins the level; dialogs; a pause");
-        WritePlayerData(dir, 120, SquareGame(dir, true, 3));
+        WritePlayerData(120, SquareGame(true, 3));
         std::unique_ptr<GameRun> run;
         ASSERT_NO_FATAL_FAILURE(StartToGame(run));
         const auto restored = FullBoard(square);
         const auto score = AtRest(layout->score);
 
         // The move: the edge between the third and fourth pieces of the top row.
-        OConfig config = ShippedConfig(dir);
+        OConfig config = gametest::ReadGameConfig();
         const int cell = config.GetInt("generic_novice.gridwidth", 0);
         ASSERT_NO_FATAL_FAILURE(Click({square.x + 3 * cell, square.y + cell / 2}));
         ASSERT_TRUE(Changes(square, restored)) << "the move did nothing";
@@ -283,7 +235,7 @@ TEST_F(PlayerFlow, AGameWonAndLeftThenFoundAgainAndAGameOverWithANameInTheTopTen
         ASSERT_TRUE(e2e::Leaves(layout->optionsDialog)) << "OK left the dialog up";
         const auto board = FullBoard(square);
         OConfig saved;
-        ASSERT_TRUE(ReadPlayerData(dir, saved));
+        ASSERT_TRUE(gametest::ReadPlayerData(saved));
         EXPECT_EQ(saved.GetInt("Game.Options.Music", -1), 0);
         EXPECT_EQ(saved.GetInt("Game.Options.Sound", -1), 1);
 
@@ -318,7 +270,7 @@ TEST_F(PlayerFlow, AGameWonAndLeftThenFoundAgainAndAGameOverWithANameInTheTopTen
         ASSERT_NO_FATAL_FAILURE(Click(layout->quit));
         ASSERT_TRUE(run->process().WaitForEnd()) << "Quit did not end the game";
         EXPECT_EQ(run->process().ExitCode(), 0) << run->Errors();
-        ASSERT_TRUE(ReadPlayerData(dir, saved));
+        ASSERT_TRUE(gametest::ReadPlayerData(saved));
         EXPECT_EQ(saved.GetInt("Game.Options.GameKind", -1), BoardKind::GenericEx);
         EXPECT_EQ(saved.GetInt("Game.Options.Music", -1), 0);
         EXPECT_EQ(saved.GetInt("Game.Options.Sound", -1), 1);
@@ -335,7 +287,7 @@ TEST_F(PlayerFlow, AGameWonAndLeftThenFoundAgainAndAGameOverWithANameInTheTopTen
         ASSERT_TRUE(Returns(blocks, restartedBoard)) << "the game left is not the one shown";
         for (int kind : {BoardKind::HoneyComb, BoardKind::HoneyCombEx, BoardKind::Generic}) {
             SCOPED_TRACE("kind " + std::to_string(kind));
-            const Area area = BoardArea(dir, kind);
+            const Area area = layout->board[kind];
             const auto before = InWindow(area);
             ASSERT_NO_FATAL_FAILURE(Click(layout->selector[kind]));
             ASSERT_TRUE(Changes(area, before)) << "no new board";
@@ -343,12 +295,12 @@ TEST_F(PlayerFlow, AGameWonAndLeftThenFoundAgainAndAGameOverWithANameInTheTopTen
         }
         ASSERT_TRUE(run->Quits()) << run->Errors();
         OConfig saved;
-        ASSERT_TRUE(ReadPlayerData(dir, saved));
+        ASSERT_TRUE(gametest::ReadPlayerData(saved));
         EXPECT_EQ(saved.GetInt("Game.Options.GameKind", -1), BoardKind::Generic);
     }
     {
         SCOPED_TRACE("third start: no move is left, game over, a name into the top ten");
-        WritePlayerData(dir, 5000, SquareGame(dir, false, 0));
+        WritePlayerData(5000, SquareGame(false, 0));
         std::unique_ptr<GameRun> run;
         ASSERT_NO_FATAL_FAILURE(StartToGame(run));
         ASSERT_TRUE(e2e::Shows(layout->gameOverDialog)) << HowItLooks(layout->gameOverDialog);
@@ -362,11 +314,47 @@ TEST_F(PlayerFlow, AGameWonAndLeftThenFoundAgainAndAGameOverWithANameInTheTopTen
         ASSERT_NO_FATAL_FAILURE(Key("Return"));
         ASSERT_TRUE(run->Quits()) << run->Errors();
         OConfig saved;
-        ASSERT_TRUE(ReadPlayerData(dir, saved));
+        ASSERT_TRUE(gametest::ReadPlayerData(saved));
         const std::string table = saved.GetString("Game.Scores.Table", "");
         EXPECT_NE(table.find("\tAda Lovelace\t0\t5000\n"), std::string::npos) << table;
         EXPECT_NE(table.find(kOtherModeScore), std::string::npos) << table;
     }
 }
+
+// Without a sound device, or without a soundfont for the music, the game says
+// so once on the standard error stream and plays on: the intro, a board, and
+// Alt+F4 ending it with 0.
+struct Silence {
+    const char* name;
+    const char* variable;
+    const char* value;
+    const char* message;
+};
+
+const Silence kSilences[] = {
+    {"NoSoundDevice", "SDL_AUDIODRIVER", "no-such-driver", "Lumavale: no sound device ("},
+    {"NoSoundFont", "SDL_SOUNDFONTS", "/nonexistent/none.sf2",
+     "Lumavale: no General MIDI soundfont (install timgm6mb-soundfont"},
+};
+
+class SilentGame : public PlayerFlow, public testing::WithParamInterface<Silence> {};
+
+TEST_P(SilentGame, SaysSoOnceAndPlaysOn) {
+    const Silence& silence = GetParam();
+    GameRun run(dir.path(), {{silence.variable, silence.value}});
+    ASSERT_TRUE(run.ShowsIntro()) << run.Errors();
+    ASSERT_TRUE(run.EntersGame()) << run.Errors();
+    FullBoard(layout->board[BoardKind::Generic]);
+    ASSERT_TRUE(run.Quits()) << run.Errors();
+    const std::string errors = run.Errors();
+    const auto said = errors.find(silence.message);
+    ASSERT_NE(said, std::string::npos) << errors;
+    EXPECT_EQ(errors.find(silence.message, said + 1), std::string::npos) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Without, SilentGame, testing::ValuesIn(kSilences),
+                         [](const testing::TestParamInfo<Silence>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

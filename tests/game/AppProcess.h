@@ -15,6 +15,8 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace gametest {
 
@@ -24,11 +26,15 @@ public:
     // SDL's dummy video driver, or no display at all.
     enum class Screen { Inherited, Dummy, None };
 
-    AppProcess(const std::filesystem::path& folder, Screen screen)
+    // Variables of the environment the program finds, after those set here.
+    using Environment = std::vector<std::pair<std::string, std::string>>;
+
+    AppProcess(const std::filesystem::path& folder, Screen screen,
+               const Environment& environment = {})
         : errorsFile_(folder / "stderr.txt") {
         pid_ = fork();
         if (pid_ == 0)
-            Exec(folder, screen);
+            Exec(folder, screen, environment);
     }
 
     ~AppProcess() {
@@ -71,7 +77,8 @@ public:
     }
 
 private:
-    [[noreturn]] void Exec(const std::filesystem::path& folder, Screen screen) {
+    [[noreturn]] void Exec(const std::filesystem::path& folder, Screen screen,
+                           const Environment& environment) {
         if (chdir(folder.c_str()) != 0)
             _exit(120);
         const int errors = open(errorsFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -87,6 +94,8 @@ private:
         // SDL drops a click that comes within a few milliseconds of the
         // window gaining focus; a test's clicks come that fast.
         setenv("SDL_MOUSE_FOCUS_CLICKTHROUGH", "1", 1);
+        for (const auto& [name, value] : environment)
+            setenv(name.c_str(), value.c_str(), 1);
         execl(LUMAVALE_PROGRAM, LUMAVALE_PROGRAM, static_cast<char*>(nullptr));
         _exit(121);
     }

@@ -1,8 +1,9 @@
 // A long evening at the game screen: thousands of turns played with the
-// mouse on every kind of board, with the dialogs between them (restart asked
-// and refused or granted, another kind chosen, quitting asked and refused),
-// games ending and new ones starting. The heap in use after each new game must
-// not grow from the first part of the session to the last, and the sanitizer
+// mouse on every kind of board, with the dialogs and pauses between them
+// (restart asked and refused or granted, another kind chosen, quitting asked
+// and refused, a pause, the options cancelled and kept, the help paged, the
+// top ten), games ending in their game-over dialog and new ones starting. The heap in use after
+// each new game must not grow from the first part of the session to the last, and the sanitizer
 // build's leak check sees the whole session.
 //
 // LUMAVALE_SESSION_TURNS sets the number of turns; scripts/soak plays 2,000
@@ -15,6 +16,7 @@
 #include "framework/ARadioGroup.h"
 #include "framework/OClipButton.h"
 #include "framework/OClipCheckBox.h"
+#include "game/AOptionsWnd.h"
 #include "game/BattleField.h"
 #include "game/GameGlobals.h"
 #include "platform/Keys.h"
@@ -140,7 +142,7 @@ protected:
     // Something a player does between turns, in turn.
     void Interlude() {
         ASSERT_TRUE(app.TickUntil([&] { return OnGameScreen(); }));
-        switch (interludes++ % 4) {
+        switch (interludes++ % 9) {
         case 0: // restart asked, and refused
             app.ClickOn(game(), *game().startButton);
             app.Key(platform::vk::Escape);
@@ -155,7 +157,32 @@ protected:
             app.Key(platform::vk::Return);
             break;
         }
-        case 3: // restart granted
+        case 3: // a pause while the board plays by itself, ended by a key
+            app.ClickOn(game(), *game().pauseButton);
+            for (int tick = 0; tick < 300; ++tick)
+                app.Tick();
+            app.Key(platform::vk::Space);
+            break;
+        case 4: // the options, a change cancelled
+            app.ClickOn(game(), *game().optionsButton);
+            app.ClickOn(*g_optionsWnd, *g_optionsWnd->soundCheck);
+            app.Key(platform::vk::Escape);
+            break;
+        case 5: // the options, kept
+            app.ClickOn(game(), *game().optionsButton);
+            app.Key(platform::vk::Return);
+            break;
+        case 6: // the help, two pages down
+            app.ClickOn(game(), *game().helpButton);
+            app.Key(platform::vk::Next);
+            app.Key(platform::vk::Next);
+            app.Key(platform::vk::Return);
+            break;
+        case 7: // the top ten
+            app.ClickOn(game(), *game().top10Button);
+            app.Key(platform::vk::Escape);
+            break;
+        case 8: // restart granted
             app.ClickOn(game(), *game().startButton);
             app.Key(platform::vk::Return);
             break;

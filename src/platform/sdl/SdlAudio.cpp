@@ -4,10 +4,12 @@
 #include <SDL_mixer.h>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <string>
 
 namespace platform {
 namespace {
@@ -33,20 +35,36 @@ double centibelGain(int centibels) {
     return std::pow(10.0, centibels / 2000.0);
 }
 
-void chooseSoundFont() {
+bool isFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+// Whether any of the soundfonts SDL_SOUNDFONTS lists (separated by ';') is there.
+bool anyListedSoundFont(const std::string& list) {
+    std::size_t start = 0;
+    for (std::size_t end; (end = list.find(';', start)) != std::string::npos; start = end + 1) {
+        if (isFile(list.substr(start, end - start)))
+            return true;
+    }
+    return isFile(list.substr(start));
+}
+
+// False when no soundfont can be had, so that music cannot play.
+bool chooseSoundFont() {
     // SDL_SOUNDFONTS, when set, is the user's (or a test's) choice; clearing our own choice
     // of an earlier opening lets SDL_mixer read it.
-    if (std::getenv("SDL_SOUNDFONTS")) {
+    if (const char* listed = std::getenv("SDL_SOUNDFONTS")) {
         Mix_SetSoundFonts(nullptr);
-        return;
+        return anyListedSoundFont(listed);
     }
     for (const char* path : kSoundFonts) {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(path, error)) {
+        if (isFile(path)) {
             Mix_SetSoundFonts(path);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 // SDL keeps per-thread data (its error text) for every thread that calls it and frees it
@@ -96,21 +114,40 @@ public:
 
 private:
     bool open() {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            reportNoDevice();
             return false;
+        }
         if (Mix_OpenAudio(kOutputRate, AUDIO_S16SYS, 2, kOutputChunk) != 0) {
+            reportNoDevice();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
-        chooseSoundFont();
+        if (!chooseSoundFont() && !noSoundFontReported_) {
+            noSoundFontReported_ = true;
+            std::fprintf(stderr, "Lumavale: no General MIDI soundfont (install timgm6mb-soundfont, "
+                                 "or name one in SDL_SOUNDFONTS); the game plays on without "
+                                 "music.\n");
+        }
         Mix_Init(MIX_INIT_MID);
         Mix_VolumeMusic(musicVolume_);
         return true;
     }
 
+    // A player without sound learns why once, and the game plays on silently.
+    void reportNoDevice() {
+        if (noDeviceReported_)
+            return;
+        noDeviceReported_ = true;
+        std::fprintf(stderr, "Lumavale: no sound device (%s); the game plays on silently.\n",
+                     SDL_GetError());
+    }
+
     std::mutex lock_;
     int holders_ = 0;
     int musicVolume_ = MIX_MAX_VOLUME;
+    bool noDeviceReported_ = false;
+    bool noSoundFontReported_ = false;
 };
 
 } // namespace
