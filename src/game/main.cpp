@@ -6,7 +6,13 @@
 #include "game/ProcessObjects.h"
 #include "platform/sdl/DesktopPlatform.h"
 
+#include <csignal>
+
 int main() {
+    // Under a file-size limit a write past it would end the game at once,
+    // in the middle of a save; ignored, the write fails and the save says so
+    // and keeps the previous file, as on a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
     platform::installDesktopPlatform();
     ProcessObjects objects;
     return WinMain();

@@ -79,6 +79,7 @@ public:
 
     platform::HeadlessClock& clock() const { return platform_.clock; }
     platform::HeadlessDisplay& display() const { return platform_.display; }
+    platform::HeadlessFonts& fonts() const { return platform_.fonts; }
     platform::HeadlessShell& shell() const { return platform_.shell; }
     platform::HeadlessAudio& audio() const { return platform_.audio; }
     platform::HeadlessSequencer& sequencer() const { return platform_.sequencer; }

@@ -64,6 +64,12 @@ public:
     bool fullScreen() const { return fullScreen_; }
     const std::vector<Bounds>& boundsLog() const { return boundsLog_; }
     const std::vector<Present>& presents() const { return presents_; }
+    // Forgets the bounds and presents seen so far, which a long session
+    // would otherwise keep growing.
+    void forgetRecords() {
+        boundsLog_ = {};
+        presents_ = {};
+    }
     int flushes() const { return flushes_; }
     // The frame's pixel at (x, y) of the client area as 0xRRGGBB.
     std::uint32_t pixel(int x, int y) const { return frame_.pixel(x, y); }

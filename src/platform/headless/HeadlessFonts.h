@@ -30,6 +30,8 @@ public:
     // Makes every call fail, as when no font can be used.
     void setAvailable(bool available) { available_ = available; }
     const std::vector<Drawn>& drawn() const { return drawn_; }
+    // Forgets the texts drawn so far.
+    void forgetRecords() { drawn_ = {}; }
 
     std::optional<Size> measure(const Font& font, std::string_view text) override;
     bool draw(const PixelRows& target, const Font& font, int textColor, int backColor, int x, int y,

@@ -1,0 +1,473 @@
+// The player-data file when the world turns hostile: the real program killed
+// at random moments of its saves, and a disk that fills up under a save. The
+// file must always load as the version before the save or the one the save
+// wrote, with every score in it; a save that cannot be written leaves the old
+// file whole and says so on the standard error stream.
+//
+// LUMAVALE_KILL_TRIALS sets the number of kill trials (scripts/soak runs
+// thousands), LUMAVALE_KILL_SEED the seed of their random moments.
+
+#include "GameWindow.h"
+#include "game/AppScratchDir.h"
+#include "game/GameFiles.h"
+#include "game/SavedGame.h"
+#include "store/EncryptedTextFile.h"
+#include "store/OConfig.h"
+#include "support/RunLength.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <poll.h>
+#include <random>
+#include <set>
+#include <sstream>
+#include <sys/inotify.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using e2e::GameRun;
+using gametest::ScratchGameDir;
+
+const GameFiles kFiles;
+const std::string kTemporary = kFiles.playerDataFile + ".tmp";
+const std::string kSetAside = kFiles.playerDataFile + ".bad";
+const char kSaveFailed[] = "Lumavale: could not save lumavale.dat; the previous file is kept.\n";
+
+// Scores of several modes, as a player collects them; no trial may lose one.
+const char kScores[] = "16-12-126\tAda\t0\t9100\n"
+                       "15-12-126\tBob\t101\t7300\n"
+                       "14-12-126\tCy\t202\t5120\n"
+                       "13-12-126\tDee\t300\t2410\n"
+                       "12-12-126\tAda\t0\t1800\n"
+                       "11-12-126\tEve\t1\t640\n";
+
+std::multiset<std::string> Lines(const std::string& text) {
+    std::multiset<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.insert(line);
+    return lines;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Written in place rather than by the game's own atomic save, so that what an
+// earlier trial left behind (a temporary file) stays for the game to meet.
+void WriteInPlace(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string Encode(const std::string& text) {
+    std::string bytes;
+    EXPECT_TRUE(EncodeEncryptedText(text, kFiles.playerDataKey.c_str(), 8, bytes));
+    return bytes;
+}
+
+bool Decode(const std::string& bytes, std::string& text) {
+    return DecodeEncryptedText(bytes, text, kFiles.playerDataKey.c_str(), 8);
+}
+
+OConfig ReadGameConfig(const fs::path& folder) {
+    std::string text;
+    EXPECT_TRUE(LoadEncryptedFile((folder / kFiles.configFile).c_str(), text,
+                                  kFiles.configKey.c_str(),
+                                  static_cast<int>(kFiles.configKey.size())));
+    OConfig config;
+    config.LoadFromString(text);
+    return config;
+}
+
+// A saved square game of the first level: no cell matches its right or lower
+// neighbour, so the board rests at once.
+std::string SavedGame() {
+    int colours[100];
+    for (int cell = 0; cell < 100; ++cell)
+        colours[cell] = (cell % 10 + 2 * (cell / 10)) % 5 + 1;
+    OConfig record;
+    record.SetInt(saved_game::kLevelKey, 1);
+    record.SetInt("gamesave.tc", 0);
+    record.SetIntArray(saved_game::kColoursKey, colours, 100, ' ');
+    return record.SaveToText();
+}
+
+// The file before a trial. It lacks the window mode, which every save of
+// the game writes, so the game's version always differs from it; the name
+// tells one trial's file from another's.
+std::string PlayerDataBefore(int trial) {
+    OConfig data;
+    data.SetInt("Game.Options.Autosave", 1);
+    data.SetInt("Game.Options.Sound", 1);
+    data.SetInt("Game.Options.SoundVolume", 40000);
+    data.SetInt("Game.Options.Music", 1);
+    data.SetInt("Game.Options.MusicVolume", 20000);
+    data.SetInt("Game.Options.Paused", 0);
+    data.SetInt("Game.Options.Level", 0);
+    data.SetInt("Game.Options.GameSpeed", 3);
+    data.SetInt("Game.Options.Score", 4321);
+    data.SetInt("Game.Options.GameKind", 0);
+    data.SetString("Game.Options.PlayerName", "Trial " + std::to_string(trial));
+    data.SetInt("Game.Options.NewGameNeeded", 0);
+    const int skins[] = {23, 16, 18, 29, 3, 6, 13, 19, 2};
+    data.SetIntArray("Game.Options.Skins", skins, 9, ' ');
+    data.SetString("Game.Scores.Table", kScores);
+    data.SetString("savedgame", SavedGame());
+    return data.SaveToText();
+}
+
+// What a player-data file holds after a trial.
+enum class Version { Old, New, Lost };
+
+// Old: the bytes before the trial. New: a file the game wrote from it, with
+// every option and score as they were and a game it can go on with. Lost:
+// anything else, a missing or unreadable file among them.
+Version VersionOf(const fs::path& folder, const std::string& before, std::string& why) {
+    const std::string bytes = ReadFile(folder / kFiles.playerDataFile);
+    if (bytes == Encode(before))
+        return Version::Old;
+    std::string text;
+    if (!Decode(bytes, text)) {
+        why = bytes.empty() ? "the file is empty or missing" : "the file does not decode";
+        return Version::Lost;
+    }
+    OConfig old;
+    old.LoadFromString(before);
+    OConfig now;
+    now.LoadFromString(text);
+    if (!now.values.count("Game.Options.WindowMode")) {
+        why = "a file the game did not write";
+        return Version::Lost;
+    }
+    for (const auto& [key, value] : old.values) {
+        if (key == "savedgame" || key == "Game.Scores.Table")
+            continue;
+        const auto kept = now.values.find(key);
+        if (kept == now.values.end() || kept->second != value) {
+            why = key + " changed from " + value;
+            return Version::Lost;
+        }
+    }
+    if (Lines(now.GetString("Game.Scores.Table", "")) != Lines(kScores)) {
+        why = "scores lost: " + now.GetString("Game.Scores.Table", "");
+        return Version::Lost;
+    }
+    OConfig record;
+    record.LoadFromString(now.GetString("savedgame", ""));
+    OConfig config = ReadGameConfig(folder);
+    if (!IsRestorableSavedGame(record, config, "generic_novice")) {
+        why = "the saved game cannot be continued";
+        return Version::Lost;
+    }
+    return Version::New;
+}
+
+// The saves of the player-data file in a folder, seen through inotify: a save
+// begins when its temporary file is made and ends when it is renamed over the
+// file.
+class SaveWatcher {
+public:
+    explicit SaveWatcher(const fs::path& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(fd_, 0) << std::strerror(errno);
+        EXPECT_GE(inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MOVED_TO), 0)
+            << std::strerror(errno);
+    }
+    ~SaveWatcher() { close(fd_); }
+    SaveWatcher(const SaveWatcher&) = delete;
+    SaveWatcher& operator=(const SaveWatcher&) = delete;
+
+    // Takes what has happened so far, waiting at most the timeout for it.
+    void Read(std::chrono::milliseconds timeout = std::chrono::milliseconds(0)) {
+        pollfd ready{fd_, POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(timeout.count())) <= 0)
+            return;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                const std::string name = event->len ? event->name : "";
+                if ((event->mask & IN_CREATE) && name == kTemporary) {
+                    ++begun;
+                    lastBegin = Clock::now();
+                }
+                if ((event->mask & IN_MOVED_TO) && name == kFiles.playerDataFile) {
+                    ++renamed;
+                    lastRename = Clock::now();
+                }
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+    }
+
+    // Polls until a save begins after the ones counted so far; false when
+    // the program ended first or the deadline passed.
+    bool WaitForSave(gametest::AppProcess& program) {
+        const int before = begun;
+        return WaitUntil([&] { return begun > before; }, program);
+    }
+    // Polls until the save that began last has been renamed into place.
+    bool WaitForRename(gametest::AppProcess& program) {
+        return WaitUntil([&] { return Renamed(); }, program);
+    }
+    bool Renamed() const { return renamed > 0 && lastRename >= lastBegin; }
+
+    int begun = 0;
+    int renamed = 0;
+    Clock::time_point lastBegin;
+    Clock::time_point lastRename;
+
+private:
+    bool WaitUntil(const std::function<bool()>& condition, gametest::AppProcess& program) {
+        const auto deadline = Clock::now() + std::chrono::seconds(30);
+        while (!condition() && !program.Ended() && Clock::now() < deadline)
+            Read(std::chrono::milliseconds(1));
+        Read();
+        return condition();
+    }
+
+    int fd_;
+};
+
+// Where in the program's life a trial kills it.
+enum class Moment {
+    StartUpSave,  // inside or just after the save that start-up makes
+    AnyStartUp,   // anywhere from the start until the intro shows
+    ExitSave,     // inside or just after the save that Alt+F4 makes on the intro
+    GameExitSave, // the same, from the game screen
+};
+constexpr int kMoments = 4;
+
+struct Tally {
+    int trials = 0;
+    int killedInsideSave = 0; // before the rename
+    int killedAfterRename = 0;
+    int killedElsewhere = 0;
+    int endedOnItsOwn = 0;
+    int old = 0;
+    int fresh = 0;
+    int lost = 0;
+};
+
+class KillTrials : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(xvfb::useFixtureDisplay(error)) << error;
+        ASSERT_TRUE(xvfb::xdotool({"mousemove", "0", "0"}));
+    }
+
+    // One run without a kill: how long the start-up takes here, and what a
+    // save writes from the file before it.
+    void Calibrate() {
+        WriteInPlace(dat(), Encode(PlayerDataBefore(0)));
+        SaveWatcher watcher(dir.path());
+        const auto start = Clock::now();
+        GameRun run(dir.path());
+        ASSERT_TRUE(run.ShowsIntro()) << run.Errors();
+        startUp = Clock::now() - start;
+        watcher.Read();
+        ASSERT_TRUE(watcher.Renamed()) << "start-up saves once";
+        ASSERT_TRUE(run.Quits()) << run.Errors();
+        std::string why;
+        ASSERT_EQ(VersionOf(dir.path(), PlayerDataBefore(0), why), Version::New) << why;
+    }
+
+    void Trial(int trial, Moment moment, std::mt19937& random) {
+        const std::string before = PlayerDataBefore(trial);
+        WriteInPlace(dat(), Encode(before));
+        SaveWatcher watcher(dir.path());
+        GameRun run(dir.path());
+        gametest::AppProcess& program = run.process();
+        bool atSave = true;
+        switch (moment) {
+        case Moment::StartUpSave:
+            break;
+        case Moment::AnyStartUp:
+            atSave = false;
+            std::this_thread::sleep_for(Uniform(random, startUp));
+            break;
+        case Moment::ExitSave:
+        case Moment::GameExitSave:
+            ASSERT_TRUE(run.ShowsIntro()) << run.Errors();
+            if (moment == Moment::GameExitSave) {
+                ASSERT_TRUE(run.EntersGame()) << run.Errors();
+            }
+            watcher.Read();
+            ASSERT_TRUE(xvfb::xdotool({"key", "alt+F4"}));
+            break;
+        }
+        if (atSave) {
+            const bool saving = watcher.WaitForSave(program);
+            ASSERT_TRUE(saving || program.Ended()) << "no save began";
+            // A save takes about a millisecond here: half the kills come
+            // as soon as it is seen to begin, the others up to 2 ms later.
+            if (random() % 2)
+                std::this_thread::sleep_for(Uniform(random, std::chrono::milliseconds(2)));
+        }
+        const bool killed = !program.Ended() && kill(program.Pid(), SIGKILL) == 0;
+        ASSERT_TRUE(program.WaitForEnd()) << "the killed game did not end";
+        watcher.Read();
+        Count(killed, atSave, watcher);
+
+        ASSERT_FALSE(fs::exists(dir.path() / kSetAside))
+            << "trial " << trial << ": the game set the file aside: " << run.Errors();
+        EXPECT_EQ(run.Errors().find("Lumavale:"), std::string::npos)
+            << "trial " << trial << ": " << run.Errors();
+        std::string why;
+        switch (VersionOf(dir.path(), before, why)) {
+        case Version::Old:
+            ++tally.old;
+            break;
+        case Version::New:
+            ++tally.fresh;
+            break;
+        case Version::Lost:
+            ++tally.lost;
+            ADD_FAILURE() << "trial " << trial << " (moment " << static_cast<int>(moment)
+                          << "): " << why;
+            break;
+        }
+    }
+
+    void Count(bool killed, bool atSave, const SaveWatcher& watcher) {
+        ++tally.trials;
+        if (!killed)
+            ++tally.endedOnItsOwn;
+        else if (!atSave)
+            ++tally.killedElsewhere;
+        else if (watcher.Renamed())
+            ++tally.killedAfterRename;
+        else
+            ++tally.killedInsideSave;
+    }
+
+    static Clock::duration Uniform(std::mt19937& random, Clock::duration upTo) {
+        std::uniform_int_distribution<Clock::rep> pick(0, upTo.count());
+        return Clock::duration(pick(random));
+    }
+
+    fs::path dat() const { return dir.path() / kFiles.playerDataFile; }
+
+    ScratchGameDir dir;
+    Clock::duration startUp{};
+    Tally tally;
+};
+
+TEST_F(KillTrials, TheFileAlwaysLoadsAsTheOldOrTheNewVersionWithEveryScore) {
+    const long trials = test_support::RunLength("LUMAVALE_KILL_TRIALS", 24);
+    const auto seed = static_cast<std::uint32_t>(
+        test_support::RunLength("LUMAVALE_KILL_SEED", static_cast<long>(std::random_device{}())));
+    std::mt19937 random(seed);
+    ASSERT_NO_FATAL_FAILURE(Calibrate());
+    for (int trial = 1; trial <= trials; ++trial) {
+        ASSERT_NO_FATAL_FAILURE(Trial(trial, static_cast<Moment>(trial % kMoments), random))
+            << "seed " << seed;
+    }
+
+    // The next start finds whatever the last kill left and goes on.
+    const std::string last = PlayerDataBefore(static_cast<int>(trials));
+    std::string why;
+    const Version version = VersionOf(dir.path(), last, why);
+    ASSERT_NE(version, Version::Lost) << why;
+    {
+        GameRun run(dir.path());
+        ASSERT_TRUE(run.ShowsIntro()) << run.Errors();
+        ASSERT_TRUE(run.Quits()) << run.Errors();
+        EXPECT_EQ(run.Errors().find("Lumavale:"), std::string::npos) << run.Errors();
+    }
+    EXPECT_EQ(VersionOf(dir.path(), last, why), Version::New) << why;
+
+    std::cout << "kill trials: " << tally.trials << " (seed " << seed << "); killed inside a save "
+              << tally.killedInsideSave << ", just after its rename " << tally.killedAfterRename
+              << ", elsewhere in start-up " << tally.killedElsewhere << ", ended before the kill "
+              << tally.endedOnItsOwn << "; file found as the old version " << tally.old
+              << ", the new " << tally.fresh << ", lost " << tally.lost << "\n";
+    EXPECT_EQ(tally.lost, 0);
+    EXPECT_GT(tally.killedInsideSave, 0) << "no kill landed inside a save";
+}
+
+// A disk that cannot take the save: the save at start-up and the one at exit
+// both fail, each says so, and the file is the one there was before.
+class FullDisk : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(xvfb::useFixtureDisplay(error)) << error;
+    }
+
+    // The game started in the folder (on the file `before`) shows the intro
+    // and quits with Alt+F4 as always; both its saves failed and said so.
+    static void ExpectBothSavesRefused(GameRun& run, const fs::path& folder,
+                                       const std::string& before) {
+        ASSERT_TRUE(run.ShowsIntro())
+            << "exit code " << run.process().ExitCode() << "; " << run.Errors();
+        ASSERT_TRUE(run.Quits()) << "exit code " << run.process().ExitCode() << "; "
+                                 << run.Errors();
+        const std::string errors = run.Errors();
+        const auto first = errors.find(kSaveFailed);
+        ASSERT_NE(first, std::string::npos) << errors;
+        EXPECT_NE(errors.find(kSaveFailed, first + 1), std::string::npos)
+            << "the save at exit did not say it failed: " << errors;
+        EXPECT_EQ(ReadFile(folder / kFiles.playerDataFile), before);
+        EXPECT_FALSE(fs::exists(folder / kTemporary));
+    }
+
+    ScratchGameDir dir;
+};
+
+TEST_F(FullDisk, SmallFilesystemFilledUp) {
+    const fs::path mount = dir.path() / "small";
+    fs::create_directory(mount);
+    if (::mount("lumavale-test", mount.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k") != 0)
+        GTEST_SKIP() << "no small filesystem can be mounted here: " << std::strerror(errno);
+    struct Unmount {
+        fs::path path;
+        ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
+    } unmount{mount};
+
+    // The data set stays where it is; the game's folder, with the player's
+    // file, is on the small filesystem. Its messages go outside it.
+    for (const char* entry : {"clp", "music", "wav", "lumavale.cfg", "help.dat"})
+        fs::create_symlink(dir.path() / entry, mount / entry);
+    fs::create_symlink(dir.path() / "stderr.txt", mount / "stderr.txt");
+    const std::string before = Encode(PlayerDataBefore(1));
+    WriteInPlace(mount / kFiles.playerDataFile, before);
+    {
+        std::ofstream filler(mount / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())).flush()) {
+        }
+    }
+    GameRun run(mount);
+    ExpectBothSavesRefused(run, mount, before);
+}
+
+TEST_F(FullDisk, FileSizeLimitBelowTheFile) {
+    const std::string before = Encode(PlayerDataBefore(1));
+    WriteInPlace(dir.path() / kFiles.playerDataFile, before);
+    // The limit is the game's: set for the fork only, then put back.
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit limited = previous;
+    limited.rlim_cur = before.size() / 2;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    GameRun run(dir.path());
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &previous), 0);
+    ExpectBothSavesRefused(run, dir.path(), before);
+}
+
+} // namespace
