@@ -2,6 +2,7 @@
 
 #include "framework/OClip.h"
 #include "framework/OClipButton.h"
+#include "framework/OClipCheckBox.h"
 #include "framework/ScreenHolder.h"
 #include "platform/Keys.h"
 #include "sound/OSound.h"
@@ -69,16 +70,19 @@ void AFramedWnd::OnControlClicked(OClipButton* control) {
 }
 
 OClipControl* AFramedWnd::OnLButtonUp(int x, int y) {
-    // The release fires the control it was pressed on, if any; only that
-    // is a click worth a sound.
+    // A click worth a sound is a release that fires the button it was
+    // pressed on, or one that toggles a check box (boxes toggle on any
+    // release over them and are never marked pressed); a release over a
+    // button pressed elsewhere is silent.
     std::vector<OClipControl*> pressed;
     for (OClipControl* control : controls) {
         if (control->pressed)
             pressed.push_back(control);
     }
     OClipControl* const control = OEngine::OnLButtonUp(x, y);
-    const bool clicked =
-        control && std::find(pressed.begin(), pressed.end(), control) != pressed.end();
+    const bool fired = std::find(pressed.begin(), pressed.end(), control) != pressed.end();
+    const bool toggled = dynamic_cast<OClipCheckBox*>(control) != nullptr;
+    const bool clicked = control && (fired || toggled);
     if (clicked && g_sound)
         g_sound->Play(SoundEffect::Click, false);
     return control;

@@ -192,6 +192,13 @@ void AGameOverWnd::OnCancel() {
     EndGame();
 }
 
+void AGameOverWnd::StoreOpenEntry() {
+    if (!nameEdit)
+        return;
+    StoreScore();
+    RemoveNameEntry();
+}
+
 void AGameOverWnd::StoreScore() {
     AGameWnd& game = *g_battleField;
     game.playerName = ScoreLineName(nameEdit->text);

@@ -24,6 +24,10 @@ public:
     bool Build() override;
     void OnOK() override;
     void OnCancel() override;
+    // Stores the score of a name entry still open, under the name typed so
+    // far, as OK would: the window is closing and the score must not go
+    // with it. Nothing happens when no name is being asked for.
+    void StoreOpenEntry();
 
     // Frame 0 for a plain game over, frame 1 when a name is asked.
     OClip* picture = nullptr;

@@ -45,6 +45,10 @@ void BattleField::Resume(bool) {
 }
 
 OConfig BattleField::KeptGame() {
+    // A finished game is not one to continue: kept, it would end again at
+    // the next start and ask for its name a second time.
+    if (gameOver)
+        return OConfig{};
     if (paused)
         return pauseGame;
     OConfig record;

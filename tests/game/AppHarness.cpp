@@ -101,6 +101,13 @@ bool AppHarness::StartGame() {
     return current() == g_battleField;
 }
 
+bool AppHarness::StartPlaying() {
+    if (!StartGame())
+        return false;
+    Tick();
+    return g_battleField->board != nullptr;
+}
+
 int AppHarness::Shutdown() {
     shutDown_ = true;
     display().post(platform::Event::keyDown(platform::vk::F4, platform::ModAlt));

@@ -51,6 +51,8 @@ public:
     bool Start();
     // Start, then a key ends the intro: the game screen is current.
     bool StartGame();
+    // StartGame, then the first tick: a board is in play.
+    bool StartPlaying();
     // Ends the run as Alt+F4 does and lets the loop end (the window's
     // destroy step runs); returns the loop's exit code.
     int Shutdown();

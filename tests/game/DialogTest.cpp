@@ -41,9 +41,7 @@ TEST(DialogPlacement, CentresOverThePlayAreaTruncatingTowardZero) {
 class Dialogs : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(app.StartGame());
-        app.Tick();
-        ASSERT_NE(app.game().board, nullptr);
+        ASSERT_TRUE(app.StartPlaying());
         g_sound->enabled = true;
     }
 

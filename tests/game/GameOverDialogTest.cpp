@@ -17,6 +17,8 @@
 #include "game/OMainWindow.h"
 #include "game/SpriteSets.h"
 #include "platform/Keys.h"
+#include "store/OConfig.h"
+#include "store/TScoresTable.h"
 
 #include <ctime>
 #include <gtest/gtest.h>
@@ -303,6 +305,40 @@ TEST_F(GameOverDialog, EscInTheNameEntryStoresNothingAndStillStartsANewGame) {
     EXPECT_EQ(dialog().nameEdit, nullptr);
     spy.Close(0);
     ExpectNewGameAtNextTick();
+}
+
+// Its own runs: the window closes, which the fixture's run must not.
+TEST(GameOverDialogClosing, TheWindowClosedDuringTheNameEntryKeepsTheScoreOnce) {
+    for (const bool autosave : {false, true}) {
+        SCOPED_TRACE(autosave);
+        AppHarness run;
+        ASSERT_TRUE(run.StartGame());
+        run.Tick();
+        BattleField& field = run.game();
+        field.autosave = autosave;
+        field.gameKind = kKind;
+        field.level = kLevel;
+        field.scores.Clear();
+        field.score = 1520;
+        field.GameOver();
+        ASSERT_NE(g_gameOverWnd->nameEdit, nullptr);
+        for (const char c : std::string("Ada"))
+            run.Char(c);
+        const std::string typed = g_gameOverWnd->nameEdit->text;
+        run.Shutdown();
+
+        OConfig data;
+        ASSERT_TRUE(gametest::ReadPlayerData(data));
+        TScoresTable table;
+        table.LoadFromText(data.GetString("Game.Scores.Table", ""));
+        const std::vector<RankedRecord> best = BestOfMode(table, kCode, 10);
+        ASSERT_FALSE(best.empty());
+        EXPECT_EQ(best[0].record->name, typed);
+        EXPECT_EQ(best[0].score, 1520);
+        // The finished game is not kept, so the next start does not end it
+        // again and ask for the same score's name a second time.
+        EXPECT_EQ(data.GetString("savedgame", "missing"), "");
+    }
 }
 
 TEST_F(GameOverDialog, EachShowingDecidesItsVariantAnew) {

@@ -237,16 +237,24 @@ TEST_F(OptionsDialog, SoundAndMusicSwitchesAreHeardAtOnce) {
     EXPECT_TRUE(WaitForMore(before, "open music/"));
 }
 
-TEST_F(OptionsDialog, AClickOnALabelBesideABoxTogglesIt) {
+TEST_F(OptionsDialog, AClickOnALabelBesideABoxTogglesItWithAClickSound) {
     Open();
-    for (OClipCheckBox* box : {dialog().soundCheck, dialog().musicCheck, dialog().autosaveCheck}) {
+    // Each toggle plays the click anew once the one before has ended.
+    const auto clickAt = [&](int x, int y) {
+        app.audio().advanceMs(10000);
+        const int clicks = Clicks();
+        ClickAt(x, y);
+        EXPECT_EQ(Clicks(), clicks + 1);
+    };
+    const OClipCheckBox& master = *dialog().difficultyGroup->boxes[2];
+    clickAt(static_cast<int>(master.x) + 90, static_cast<int>(master.y) + master.height / 2);
+    EXPECT_EQ(dialog().difficulty, 2);
+    // The sound switch last: once it is off, clicks are silent.
+    for (OClipCheckBox* box : {dialog().musicCheck, dialog().autosaveCheck, dialog().soundCheck}) {
         const bool was = box->checked;
-        ClickAt(static_cast<int>(box->x) + 80, static_cast<int>(box->y) + box->height / 2);
+        clickAt(static_cast<int>(box->x) + 80, static_cast<int>(box->y) + box->height / 2);
         EXPECT_NE(box->checked, was);
     }
-    const OClipCheckBox& master = *dialog().difficultyGroup->boxes[2];
-    ClickAt(static_cast<int>(master.x) + 90, static_cast<int>(master.y) + master.height / 2);
-    EXPECT_EQ(dialog().difficulty, 2);
 }
 
 // Music on or off when the dialog opened, and how it is cancelled.

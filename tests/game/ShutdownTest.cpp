@@ -36,9 +36,7 @@ class Shutdown : public testing::TestWithParam<bool> {};
 TEST_P(Shutdown, StoresTheRunningGameWithAutosaveOnOrOff) {
     const bool autosave = GetParam();
     AppHarness app;
-    ASSERT_TRUE(app.StartGame());
-    app.Tick();
-    ASSERT_NE(app.game().board, nullptr);
+    ASSERT_TRUE(app.StartPlaying());
     app.game().autosave = autosave;
     const OConfig expected = SavedNow(app.game());
     ASSERT_FALSE(expected.values.empty());
@@ -70,8 +68,7 @@ TEST(ShutdownWithoutABoard, WritesAnEmptyRecord) {
 
 TEST(ShutdownLetsGo, OfEveryScreenSpriteSetAndTheScreenStack) {
     AppHarness app;
-    ASSERT_TRUE(app.StartGame());
-    app.Tick();
+    ASSERT_TRUE(app.StartPlaying());
     app.Shutdown();
     EXPECT_EQ(g_battleField, nullptr);
     EXPECT_EQ(g_introWnd, nullptr);
@@ -93,8 +90,7 @@ TEST(ShutdownAndStartAgain, WithAutosaveOnTheGameContinues) {
     int score = 0;
     {
         AppHarness first;
-        ASSERT_TRUE(first.StartGame());
-        first.Tick();
+        ASSERT_TRUE(first.StartPlaying());
         first.game().autosave = true;
         first.game().board->SetScore(345);
         first.Tick();

@@ -111,9 +111,7 @@ TEST(StartupWithAPieceArchiveMissing, PlaysWithoutThatPicture) {
     gametest::AppHarness app;
     // Skin 23, the first colour's by default, shows picture 24.
     app.dir().Remove("clp/set01/024.clp");
-    ASSERT_TRUE(app.StartGame());
-    app.Tick();
-    ASSERT_NE(app.game().board, nullptr);
+    ASSERT_TRUE(app.StartPlaying());
     EXPECT_TRUE(app.game().ballClips.at(24)->IsEmpty());
     const auto& screen = app.game().clips;
     int shown = 0;
