@@ -23,6 +23,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <poll.h>
@@ -157,13 +158,14 @@ bool ScoresKept(const std::string& table, const Change& change, std::string& why
     return true;
 }
 
-// Old: the bytes before the trial. New: a file the game wrote from it, with
-// every option and score as they were but for the change, and a game it can
-// go on with. Lost: anything else, a missing or unreadable file among them.
-Version VersionOf(const fs::path& folder, const std::string& before, const Change& change,
-                  std::string& why) {
+// Old: the bytes the file held when the save began (`previous`). New: a file
+// the game wrote from the text of the trial (`before`), with every option and
+// score as they were but for the change, and a game it can go on with. Lost:
+// anything else, a missing or unreadable file among them.
+Version VersionOf(const fs::path& folder, const std::string& before, const std::string& previous,
+                  const Change& change, std::string& why) {
     const std::string bytes = ReadFile(folder / kFiles.playerDataFile);
-    if (bytes == Encode(before))
+    if (bytes == previous)
         return Version::Old;
     std::string text;
     if (!Decode(bytes, text)) {
@@ -316,16 +318,20 @@ protected:
         ASSERT_TRUE(watcher.Renamed()) << "start-up saves once";
         ASSERT_TRUE(run.Quits()) << run.Errors();
         std::string why;
-        ASSERT_EQ(VersionOf(dir.path(), PlayerDataBefore(0), {}, why), Version::New) << why;
+        ASSERT_EQ(VersionOf(dir.path(), PlayerDataBefore(0), {}, {}, why), Version::New) << why;
     }
 
     void Trial(int trial, Moment moment, std::mt19937& random) {
         const std::string before = PlayerDataBefore(trial);
-        WriteInPlace(dat(), Encode(before));
+        std::string previous = Encode(before);
+        WriteInPlace(dat(), previous);
         SaveWatcher watcher(dir.path());
         GameRun run(dir.path());
         gametest::AppProcess& program = run.process();
         bool atSave = true;
+        // The key or click that saves runs beside the watch for the save: the
+        // save may be over before xdotool has returned.
+        std::future<bool> trigger;
         switch (moment) {
         case Moment::StartUpSave:
             break;
@@ -336,7 +342,10 @@ protected:
         case Moment::ExitSave:
             ASSERT_TRUE(run.ShowsIntro()) << run.Errors();
             watcher.Read();
-            ASSERT_TRUE(xvfb::xdotool({"key", "alt+F4"}));
+            previous = ReadFile(dat());
+            trigger = std::async(std::launch::async, [] {
+                return xvfb::xdotool({"key", "alt+F4"});
+            });
             break;
         case Moment::GameExitSave:
         case Moment::OptionsSave:
@@ -345,10 +354,13 @@ protected:
             ASSERT_TRUE(run.EntersGame()) << run.Errors();
             ASSERT_NO_FATAL_FAILURE(UpToTheSave(moment));
             watcher.Read();
-            ASSERT_TRUE(moment == Moment::GameExitSave
-                            ? xvfb::xdotool({"key", "alt+F4"})
-                            : e2e::Click(moment == Moment::OptionsSave ? layout->optionsOk
-                                                                       : layout->clearYes));
+            previous = ReadFile(dat());
+            trigger = std::async(std::launch::async, [this, moment] {
+                if (moment == Moment::GameExitSave)
+                    return xvfb::xdotool({"key", "alt+F4"});
+                return e2e::Click(moment == Moment::OptionsSave ? layout->optionsOk
+                                                                : layout->clearYes);
+            });
             break;
         }
         if (atSave) {
@@ -361,6 +373,7 @@ protected:
         }
         const bool killed = !program.Ended() && kill(program.Pid(), SIGKILL) == 0;
         ASSERT_TRUE(program.WaitForEnd()) << "the killed game did not end";
+        ASSERT_TRUE(!trigger.valid() || trigger.get()) << "xdotool failed";
         watcher.Read();
         Count(killed, atSave, watcher);
 
@@ -369,7 +382,8 @@ protected:
         EXPECT_EQ(run.Errors().find("Lumavale:"), std::string::npos)
             << "trial " << trial << ": " << run.Errors();
         std::string why;
-        switch (VersionOf(dir.path(), before, ChangeOf(moment), why)) {
+        lastVersion = VersionOf(dir.path(), before, previous, ChangeOf(moment), why);
+        switch (lastVersion) {
         case Version::Old:
             ++tally.old;
             break;
@@ -424,6 +438,7 @@ protected:
     ScratchGameDir dir;
     Clock::duration startUp{};
     Tally tally;
+    Version lastVersion = Version::Lost;
 };
 
 TEST_F(KillTrials, TheFileAlwaysLoadsAsTheOldOrTheNewVersionWithEveryScore) {
@@ -438,18 +453,16 @@ TEST_F(KillTrials, TheFileAlwaysLoadsAsTheOldOrTheNewVersionWithEveryScore) {
     }
 
     // The next start finds whatever the last kill left and goes on.
-    const std::string last = PlayerDataBefore(static_cast<int>(trials));
-    const Change lastChange = ChangeOf(static_cast<Moment>(trials % kMoments));
-    std::string why;
-    const Version version = VersionOf(dir.path(), last, lastChange, why);
-    ASSERT_NE(version, Version::Lost) << why;
+    const Moment lastMoment = static_cast<Moment>(trials % kMoments);
     {
         GameRun run(dir.path());
         ASSERT_TRUE(run.ShowsIntro()) << run.Errors();
         ASSERT_TRUE(run.Quits()) << run.Errors();
         EXPECT_EQ(run.Errors().find("Lumavale:"), std::string::npos) << run.Errors();
     }
-    EXPECT_EQ(VersionOf(dir.path(), last, version == Version::Old ? Change{} : lastChange, why),
+    std::string why;
+    EXPECT_EQ(VersionOf(dir.path(), PlayerDataBefore(static_cast<int>(trials)), {},
+                        lastVersion == Version::New ? ChangeOf(lastMoment) : Change{}, why),
               Version::New)
         << why;
 
