@@ -188,7 +188,12 @@ protected:
             break;
         }
         ASSERT_TRUE(OnGameScreen()) << "a dialog stayed open";
-        ASSERT_TRUE(TickUntilIdle(app)) << "the board never came to rest";
+        // A game that ended meanwhile shows its game over, answered as in Step.
+        ASSERT_TRUE(app.TickUntil([&] {
+            if (!OnGameScreen())
+                app.Key(platform::vk::Return);
+            return OnGameScreen() && game().board && game().board->state == BoardState::Idle;
+        })) << "the board never came to rest";
         // What the headless backends record grows with the session; the
         // game's own memory must not.
         app.display().forgetRecords();
