@@ -300,6 +300,27 @@ TEST_F(WindowE2E, ClicksReachTheHandlersInClientPixels) {
     });
 }
 
+// Where a window manager gives the focus on a click, the focus arrives just
+// before the press; the press is still the player's click.
+TEST_F(WindowE2E, AClickThatGivesTheWindowTheFocusReachesTheHandlers) {
+    runWith([&] {
+        const auto info = shownAt(left, top, 800, 600);
+        ASSERT_TRUE(info);
+        // Apart from each other, so that no two clicks make a double click.
+        for (int x = 100; x < 600; x += 100) {
+            ASSERT_TRUE(xvfb::xdotool({"windowfocus", "--sync", "root"}));
+            std::size_t mark = window.mark();
+            ASSERT_TRUE(
+                xvfb::xdotool({"mousemove", std::to_string(left + x), std::to_string(top + 200)}));
+            window.expectCalls(mark, {"MouseMove " + std::to_string(x) + " 200"});
+            mark = window.mark();
+            ASSERT_TRUE(xvfb::xdotool({"windowfocus", std::to_string(info->id), "click", "1"}));
+            const std::string at = " " + std::to_string(x) + " 200";
+            window.expectCalls(mark, {"LButtonDown" + at, "LButtonUp" + at});
+        }
+    });
+}
+
 TEST_F(WindowE2E, KeysAndCharactersReachTheHandlersWithTheirNumbers) {
     runWith([&] {
         ASSERT_TRUE(shownAt(left, top, 800, 600));

@@ -52,6 +52,11 @@ public:
         // Like the game's original window, this one only hears the mouse
         // while the pointer is over it.
         SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+        // A click that gives the window the focus is still a click, as the
+        // game expects: SDL would drop any press within 10 ms of gaining the
+        // focus, and where the focus follows the pointer that is a player's
+        // first click on the board.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         // The window surface stays the video driver's own framebuffer (on
         // X11 a shared-memory image), never a texture drawn by a renderer,
         // the costly way without a GPU; the environment may still say else.
