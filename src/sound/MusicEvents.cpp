@@ -8,6 +8,11 @@ void MusicEvents::Signal(MusicEvent event) {
     signalled.notify_all();
 }
 
+void MusicEvents::Withdraw(MusicEvent event) {
+    std::lock_guard<std::mutex> guard(lock);
+    set[static_cast<std::size_t>(event)] = false;
+}
+
 std::optional<MusicEvent> MusicEvents::WaitAny(std::chrono::milliseconds timeout) {
     std::unique_lock<std::mutex> guard(lock);
     std::optional<MusicEvent> taken;

@@ -20,6 +20,8 @@ public:
     MusicEvents& operator=(const MusicEvents&) = delete;
 
     void Signal(MusicEvent event);
+    // Clears a signal the worker has not taken yet.
+    void Withdraw(MusicEvent event);
     // The first signalled event in the order above, or nothing when none was signalled
     // before the timeout.
     std::optional<MusicEvent> WaitAny(std::chrono::milliseconds timeout);

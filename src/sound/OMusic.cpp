@@ -143,12 +143,16 @@ void OMusic::Play(int id) {
         std::lock_guard<std::mutex> guard(state->lock);
         state->pendingTrack = id;
     }
+    // Of a stop and a play waiting together, the later is what the caller
+    // wants: the worker would take the play first and end the music.
+    state->events.Withdraw(MusicEvent::Stop);
     state->events.Signal(MusicEvent::Play);
     playing = true;
 }
 
 void OMusic::Stop() {
     playing = false;
+    state->events.Withdraw(MusicEvent::Play);
     state->events.Signal(MusicEvent::Stop);
 }
 

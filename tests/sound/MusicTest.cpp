@@ -136,20 +136,35 @@ TEST_F(MusicTest, APausedOrStoppedTrackIsLeftAlone) {
     EXPECT_EQ(sequencer().log().size(), seen_);
 }
 
-TEST_F(MusicTest, CommandsWaitingTogetherAreTakenInTheWorkersOrder) {
+// Music turned off and on again (or on and off) while the worker is busy:
+// what was asked last is what plays, and a command asked twice runs once.
+TEST_F(MusicTest, OfAStopAndAPlayWaitingTogetherTheLaterIsTaken) {
     OMusic music;
     music.AddTrack(0, "music/a.mid");
     music.AddTrack(1, "music/b.mid");
     sequencer().hold(HeadlessSequencer::Call::Open);
     music.Play(0);
     ASSERT_TRUE(sequencer().waitUntilHeld(kDeadline));
-    // Stop, then Play, then Play again: Play is taken first, once, and Stop last.
     music.Stop();
     music.Play(1);
     music.Play(1);
     sequencer().release();
-    EXPECT_EQ(next(7), (Log{"close", "open music/a.mid", "play", "close", "open music/b.mid",
-                            "play", "close"}));
+    EXPECT_EQ(next(6),
+              (Log{"close", "open music/a.mid", "play", "close", "open music/b.mid", "play"}));
+    EXPECT_TRUE(music.playing);
+
+    sequencer().hold(HeadlessSequencer::Call::Open);
+    music.Play(0);
+    ASSERT_TRUE(sequencer().waitUntilHeld(kDeadline));
+    music.Play(1);
+    music.Stop();
+    music.Stop();
+    sequencer().release();
+    EXPECT_EQ(next(4), (Log{"close", "open music/a.mid", "play", "close"}));
+    EXPECT_FALSE(music.playing);
+    // Nothing else was waiting.
+    music.Play(0);
+    EXPECT_EQ(next(3), playing("music/a.mid"));
 }
 
 TEST_F(MusicTest, APlaylistChangeWaitsForABusyWorker) {
