@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <malloc.h>
+#include <sstream>
 #include <string>
 
 namespace gametest {
@@ -189,16 +190,33 @@ protected:
         }
         ASSERT_TRUE(OnGameScreen()) << "a dialog stayed open";
         // A game that ended meanwhile shows its game over, answered as in Step.
-        ASSERT_TRUE(app.TickUntil([&] {
-            if (!OnGameScreen())
-                app.Key(platform::vk::Return);
-            return OnGameScreen() && game().board && game().board->state == BoardState::Idle;
-        })) << "the board never came to rest";
+        // A cascade on the last levels can run for a minute of game time and
+        // more (seventeen rounds seen on the hexagons' fifteenth).
+        constexpr int kTicksToRest = 20000;
+        ASSERT_TRUE(app.TickUntil(
+            [&] {
+                if (!OnGameScreen())
+                    app.Key(platform::vk::Return);
+                return OnGameScreen() && game().board && game().board->state == BoardState::Idle;
+            },
+            kTicksToRest))
+            << "the board never came to rest after interlude " << (interludes - 1) % 9 << ": "
+            << Where();
         // What the headless backends record grows with the session; the
         // game's own memory must not.
         app.display().forgetRecords();
         app.fonts().forgetRecords();
         heap.push_back(HeapInUse());
+    }
+
+    // What stood still, for a failure's message.
+    std::string Where() {
+        std::ostringstream where;
+        where << (OnGameScreen() ? "on the game screen" : "a dialog open") << ", kind "
+              << game().gameKind << ", level " << game().levelNumber << ", "
+              << (game().paused ? "paused, " : "") << "board state "
+              << (game().board ? static_cast<int>(game().board->state) : -1) << ", turn " << turns;
+        return where.str();
     }
 
     AppHarness app;
