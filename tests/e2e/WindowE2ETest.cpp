@@ -432,6 +432,21 @@ TEST_P(PresentE2E, AWindowShowsAPartialPresentAndThenAWholeOnePixelForPixel) {
     });
 }
 
+// A window that comes back (restored from the taskbar, uncovered, mapped
+// again) has lost what the X server showed: the game paints it whole.
+TEST_P(PresentE2E, AWindowHiddenAndShownAgainIsPaintedWhole) {
+    runWith([&] {
+        const auto info = shownAt(left, top, 800, 600);
+        ASSERT_TRUE(info);
+        window.onWindowThread([&] { window.presentPatch(patchArea); });
+        EXPECT_TRUE(screenShows(left, top, 800, 600, patchedAt));
+        const std::string id = std::to_string(info->id);
+        ASSERT_TRUE(xvfb::xdotool({"windowunmap", "--sync", id}));
+        ASSERT_TRUE(xvfb::xdotool({"windowmap", "--sync", id}));
+        EXPECT_TRUE(screenShowsPattern(left, top));
+    });
+}
+
 TEST_P(PresentE2E, FullScreenShowsAPartialPresentAndThenAWholeOneScaledPixelForPixel) {
     runWith([&] {
         ASSERT_TRUE(shownAt(left, top, 800, 600));
