@@ -2,32 +2,20 @@
 #include "framework/OClip.h"
 #include "game/AGameWnd.h"
 #include "game/GameScreenLayout.h"
+#include "game/PiecePictures.h"
 #include "game/PlayerDataFile.h"
 #include "game/SpriteSets.h"
 #include "platform/Random.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <numeric>
 #include <vector>
 
 namespace {
 
-constexpr char kPicturePath[] = "clp/set01/%03d.clp";
-
-bool PictureFileExists(int number) {
-    char path[32];
-    std::snprintf(path, sizeof path, kPicturePath, number);
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
-// The numbers of the ordinary piece pictures in the folder, from 1 up to the
-// first one missing, and never beyond the pictures the board loads.
+// The numbers of the ordinary piece pictures in the folder.
 std::vector<int> AvailablePictureNumbers() {
-    std::vector<int> numbers;
-    for (int number = 1; number <= kOrdinaryPictureCount && PictureFileExists(number); ++number)
-        numbers.push_back(number);
+    std::vector<int> numbers(static_cast<std::size_t>(PiecePictureFileCount()));
+    std::iota(numbers.begin(), numbers.end(), 1);
     return numbers;
 }
 

@@ -7,6 +7,7 @@
 #include "game/BattleField.h"
 #include "game/ConfirmWnd.h"
 #include "game/GameGlobals.h"
+#include "game/PiecePictures.h"
 #include "game/PlayerDataFile.h"
 #include "game/ProcessObjects.h"
 #include "game/ShowDialogs.h"
@@ -16,8 +17,6 @@
 #include "sound/Volume.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
 
 namespace {
 
@@ -30,9 +29,6 @@ constexpr int kButtonInset = 40;
 constexpr int kButtonLift = 15;
 constexpr double kButtonDepth = -4.0;
 
-// Archive k of this folder is strip frame k - 1; archive 000, the joker, is
-// not offered.
-constexpr char kPiecePicturePath[] = "clp/set01/%03d.clp";
 constexpr char kPreviewFramePath[] = "clp/set02/002.clp";
 struct Point {
     int x, y;
@@ -170,20 +166,17 @@ void AOptionsWnd::BuildButtons() {
     cancelButton->depth = kButtonDepth;
 }
 
-// The first frame of each piece picture, for as long as the numbers have
-// files and no further than the pictures a skin can name. An archive that
-// does not load keeps its place with an empty frame, which no preview is
+// The first frame of each ordinary piece picture the folder holds (strip
+// frame k is picture k + 1; the joker is not offered), taken from the game
+// screen, which loaded them all before any dialog is built. A picture that
+// did not load keeps its place with an empty frame, which no preview is
 // stepped to.
 void AOptionsWnd::BuildSkinStrip() {
-    for (int number = 1; number <= kOrdinaryPictureCount; ++number) {
-        char path[32];
-        std::snprintf(path, sizeof path, kPiecePicturePath, number);
-        std::error_code error;
-        if (!std::filesystem::exists(path, error))
-            break;
-        OClip archive;
-        const bool loaded = archive.Load(path) && !archive.frames.empty();
-        skinStrip->AddFrame(loaded ? new OBitmap(archive.frames.front().get()) : new OBitmap);
+    const int count = PiecePictureFileCount();
+    for (int number = 1; number <= count; ++number) {
+        const OClip* picture = g_battleField ? g_battleField->ballClips[number].get() : nullptr;
+        const bool loaded = picture && !picture->frames.empty();
+        skinStrip->AddFrame(loaded ? new OBitmap(picture->frames.front().get()) : new OBitmap);
     }
 }
 

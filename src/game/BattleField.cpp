@@ -6,6 +6,7 @@
 #include "framework/OClip.h"
 #include "game/BoardFactory.h"
 #include "game/GameFiles.h"
+#include "game/PiecePictures.h"
 #include "game/PlayerDataFile.h"
 #include "platform/Shell.h"
 #include "store/EncryptedTextFile.h"
@@ -17,7 +18,6 @@ namespace {
 static_assert(BattleField::kBallClipCount == kOrdinaryPictureCount + 1,
               "every skin names one of the ordinary piece pictures after the joker");
 
-constexpr char kBallClipPath[] = "clp/set01/%03d.clp";
 constexpr char kExtraClipPath[] = "clp/set02/%03d.clp";
 constexpr int kFirstExtraClip = 1;
 
@@ -76,7 +76,7 @@ void BattleField::LoadGameConfig() {
 
 void BattleField::LoadPieceClips() {
     for (int k = 0; k < kBallClipCount; ++k)
-        ballClips.push_back(LoadClip(kBallClipPath, k));
+        ballClips.push_back(LoadClip(kPiecePicturePath, k));
     for (int k = kFirstExtraClip; k < kFirstExtraClip + kExtraClipCount; ++k) {
         extraClipOwners.push_back(LoadClip(kExtraClipPath, k));
         extraClips.push_back(extraClipOwners.back().get());
