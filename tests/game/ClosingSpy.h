@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/OEngine.h"
+#include "platform/Keys.h"
 
 #include <utility>
 #include <vector>
@@ -15,5 +16,17 @@ public:
 
     std::vector<std::pair<OEngine*, int>> closes;
 };
+
+// The ways a player leaves a dialog with one OK button, and the result each
+// hands to the screen below.
+struct OkEnterOrEsc {
+    const char* name;
+    bool click; // on OK; otherwise the key is pressed
+    int key;
+    int result;
+};
+inline const OkEnterOrEsc kOkEnterOrEsc[] = {{"OK clicked", true, 0, 0},
+                                             {"Enter", false, platform::vk::Return, 0},
+                                             {"Esc", false, platform::vk::Escape, 1}};
 
 } // namespace gametest

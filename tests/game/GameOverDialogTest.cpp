@@ -133,15 +133,7 @@ TEST_F(GameOverDialog, AScoreWithoutAPlaceShowsThePlainVariant) {
 }
 
 TEST_F(GameOverDialog, ThePlainVariantIsLeftByOkEnterOrEscWithItsResult) {
-    struct Case {
-        const char* name;
-        bool click;
-        int key;
-        int result;
-    };
-    const Case cases[] = {
-        {"OK clicked", true, 0, 0}, {"Enter", false, vk::Return, 0}, {"Esc", false, vk::Escape, 1}};
-    for (const Case& c : cases) {
+    for (const gametest::OkEnterOrEsc& c : gametest::kOkEnterOrEsc) {
         SCOPED_TRACE(c.name);
         ClosingSpy spy(&app.window());
         spy.ShowModal(&g_screenHolder);
