@@ -55,7 +55,6 @@ constexpr int kEditRightInset = 15;
 constexpr int kEditBottomInset = 7;
 constexpr int kMaxNameLength = 50;
 constexpr TextStyle kEditStyle = {0x00FF00, 0x002800, 0, 1, 13, "Times new roman"};
-constexpr char kAnonymous[] = "Anonymous";
 
 std::tm Today() {
     const std::time_t now = std::time(nullptr);
@@ -162,7 +161,7 @@ void AGameOverWnd::AddNameEdit() {
 
     std::string& remembered = g_battleField->playerName;
     if (IsBlankName(remembered))
-        remembered = kAnonymous;
+        remembered = kAnonymousName;
     nameEdit->text = remembered;
     nameEdit->RenderText();
     nameEdit->SetFocus(true);

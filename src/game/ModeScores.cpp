@@ -11,7 +11,6 @@ constexpr int kKindCodeStep = 100;
 constexpr int kDifficulties = 3;
 constexpr std::size_t kStoredNameLength = 25;
 constexpr std::size_t kScoreFieldLength = 8;
-constexpr char kAnonymous[] = "Anonymous";
 constexpr char kFillerName[] = "NOBODY";
 
 } // namespace
@@ -54,7 +53,7 @@ std::string ScoreLineName(const std::string& typed) {
     // A field separator inside the name would split its record.
     std::replace_if(
         name.begin(), name.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
-    return name.empty() ? kAnonymous : name;
+    return name.empty() ? kAnonymousName : name;
 }
 
 bool IsBlankName(const std::string& name) {

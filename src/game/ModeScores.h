@@ -48,7 +48,8 @@ bool EarnsPlace(const TScoresTable& table, const std::string& code, int score);
 void PadMode(TScoresTable& table, const std::string& code, const char* date);
 
 // The name a score line stores for what was typed: its first 25 characters
-// with TAB, CR and LF as blanks, "Anonymous" when nothing was typed.
+// with TAB, CR and LF as blanks, kAnonymousName when nothing was typed.
+constexpr char kAnonymousName[] = "Anonymous";
 std::string ScoreLineName(const std::string& typed);
 
 // True for a name that shows nothing: empty, or blanks only.
