@@ -5,9 +5,9 @@
 // first `flying` pieces flying along paths to random places as matched
 // pieces do, the others at rest. Shared by the benchmarks that move it.
 
-#include "framework/OBitmap.h"
-#include "framework/OClip.h"
-#include "framework/OEngine.h"
+#include "framework/image/OBitmap.h"
+#include "framework/screen/OClip.h"
+#include "framework/screen/OEngine.h"
 
 #include <random>
 #include <utility>

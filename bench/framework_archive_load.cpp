@@ -2,8 +2,8 @@
 // archives of 16 frames of 44x44 (JPEG with masks, one strip each) and 50
 // button, panel and background archives up to 800x600. The archives are
 // written once by the archive writer into a temporary folder.
-#include "framework/ClipArchiveWriter.h"
-#include "framework/OClip.h"
+#include "framework/screen/OClip.h"
+#include "framework/writers/ClipArchiveWriter.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

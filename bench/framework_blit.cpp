@@ -1,7 +1,7 @@
 // The blitter's modes over a full 800x600 frame, as a full redraw draws a
 // background, and over a 44x44 piece with a transparency plane, as the board
 // draws every piece.
-#include "framework/OBitmap.h"
+#include "framework/image/OBitmap.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>

@@ -16,8 +16,8 @@
 //   whole:  the 800 x 600 screen is redrawn whole every tick.
 
 #include "FlyingBoard.h"
-#include "framework/OEngine.h"
-#include "framework/OWindow.h"
+#include "framework/screen/OEngine.h"
+#include "framework/window/OWindow.h"
 #include "platform/Clock.h"
 #include "platform/sdl/DesktopPlatform.h"
 

@@ -5,8 +5,8 @@
 // composes them into its frame as the real one does.
 
 #include "FlyingBoard.h"
-#include "framework/OEngine.h"
-#include "framework/OWindow.h"
+#include "framework/screen/OEngine.h"
+#include "framework/window/OWindow.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 #include <benchmark/benchmark.h>

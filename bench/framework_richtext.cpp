@@ -1,8 +1,8 @@
 // Rich text in the real Arial-compatible font: the markup pre-pass on
 // tag-heavy text of growing size (it should stay linear), laying out a
 // help-sized document, and one scroll step's render in pixel mode.
-#include "framework/AScrollText.h"
-#include "framework/MarkupText.h"
+#include "framework/richtext/AScrollText.h"
+#include "framework/richtext/MarkupText.h"
 #include "platform/sdl/FreeTypeFonts.h"
 
 #include <benchmark/benchmark.h>

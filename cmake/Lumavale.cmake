@@ -1,16 +1,24 @@
 # Conventions shared by every area of the build.
 #
-#   src/<area>/        -> static library lumavale_<area>
+#   src/<area>/        -> static library lumavale_<area>, from the area's
+#                         folder and its subfolders
 #   tests/<area>/      -> test program test_<area>, every case labelled <area>
 #   bench/<area>_*.cpp -> one Google Benchmark program each, linked with lumavale_<area>
 #   fuzz/<area>_*.cpp  -> one libFuzzer target each, linked with lumavale_<area>;
 #                         seeds in fuzz/corpus/<file name without .cpp>/
 
-# lumavale_library(<area> [DEPENDS <lib>...] [SOURCES <file>...])
-# Builds lumavale_<area> from the .cpp files of src/<area>/ plus any extra SOURCES.
+# lumavale_library(<area> [DEPENDS <lib>...] [SOURCES <file>...]
+#                  [EXCLUDE <subfolder>...])
+# Builds lumavale_<area> from the .cpp files of src/<area>/ and its subfolders
+# plus any extra SOURCES. The EXCLUDE subfolders (relative to src/<area>/) are
+# left out, for the area to build as libraries of their own.
 function(lumavale_library area)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;SOURCES" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${area}/*.cpp)
+  cmake_parse_arguments(ARG "" "" "DEPENDS;SOURCES;EXCLUDE" ${ARGN})
+  set(root ${PROJECT_SOURCE_DIR}/src/${area})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${root}/*.cpp)
+  foreach(folder IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${root}/${folder}/")
+  endforeach()
   if(NOT sources AND NOT ARG_SOURCES)
     return()
   endif()

@@ -10,10 +10,10 @@
 //   plain form  an archive whose magic is kPlainMagic and whose JPEG records
 //               hold u32 length and the plain stream of that length instead
 //               of plainLength, storedLength and enciphered bytes
-#include "framework/ClipArchiveFormat.h"
-#include "framework/ClipArchiveWriter.h"
-#include "framework/OBitmap.h"
-#include "framework/OClip.h"
+#include "framework/archive/ClipArchiveFormat.h"
+#include "framework/image/OBitmap.h"
+#include "framework/screen/OClip.h"
+#include "framework/writers/ClipArchiveWriter.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
 // Decodes arbitrary bytes as a JPEG stream from memory, as the archive reader
 // does with every picture it deciphers.
-#include "framework/OBitmap.h"
+#include "framework/image/OBitmap.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // then drawn from a few positions in both scroll modes. Pictures named by
 // the text are looked for relative to the working folder and end up as the
 // small red stand-in when they cannot be read.
-#include "framework/AScrollText.h"
+#include "framework/richtext/AScrollText.h"
 #include "platform/headless/HeadlessFonts.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "boards/CGenericBall.h"
 
-#include "framework/OClip.h"
+#include "framework/screen/OClip.h"
 
 CGenericBall::CGenericBall(OClip* pictureTemplate, OClip* shadowTemplate, int colour)
     : picture(std::make_unique<OClip>(pictureTemplate, 0)),

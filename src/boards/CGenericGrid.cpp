@@ -1,10 +1,10 @@
 #include "boards/CGenericGrid.h"
 
 #include "boards/LevelParams.h"
-#include "framework/AClipNum.h"
-#include "framework/OClip.h"
-#include "framework/OClipButton.h"
-#include "framework/OEngine.h"
+#include "framework/controls/AClipNum.h"
+#include "framework/controls/OClipButton.h"
+#include "framework/screen/OClip.h"
+#include "framework/screen/OEngine.h"
 #include "platform/Clock.h"
 #include "platform/Random.h"
 

@@ -3,9 +3,9 @@
 #include "boards/AnimationCounters.h"
 #include "boards/BoardMath.h"
 #include "boards/GroupKeys.h"
-#include "framework/AClipNum.h"
-#include "framework/OClip.h"
-#include "framework/OClipButton.h"
+#include "framework/controls/AClipNum.h"
+#include "framework/controls/OClipButton.h"
+#include "framework/screen/OClip.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 // the search for a move and the count of the runs one move can make.
 
 #include "boards/CGenericGrid.h"
-#include "framework/AClipNum.h"
-#include "framework/OClip.h"
-#include "framework/OClipButton.h"
+#include "framework/controls/AClipNum.h"
+#include "framework/controls/OClipButton.h"
+#include "framework/screen/OClip.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // Saving and restoring a board, and exchanging its piece pictures.
 
 #include "boards/CGenericGrid.h"
-#include "framework/OClip.h"
-#include "framework/OEngine.h"
+#include "framework/screen/OClip.h"
+#include "framework/screen/OEngine.h"
 #include "store/OConfig.h"
 
 #include <algorithm>

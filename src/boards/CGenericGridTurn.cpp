@@ -5,9 +5,9 @@
 #include "boards/AnimationCounters.h"
 #include "boards/BoardMath.h"
 #include "boards/CGenericGrid.h"
-#include "framework/AClipNum.h"
-#include "framework/OClip.h"
-#include "framework/OEngine.h"
+#include "framework/controls/AClipNum.h"
+#include "framework/screen/OClip.h"
+#include "framework/screen/OEngine.h"
 #include "platform/Random.h"
 #include "sound/OSound.h"
 

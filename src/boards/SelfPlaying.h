@@ -2,7 +2,7 @@
 
 #include "boards/BoardState.h"
 #include "boards/PictureSet.h"
-#include "framework/OClipButton.h"
+#include "framework/controls/OClipButton.h"
 
 #include <string>
 #include <utility>

@@ -3,7 +3,7 @@
 #include "boards/BoardState.h"
 #include "boards/CGenericBall.h"
 #include "boards/GroupKeys.h"
-#include "framework/OClipButton.h"
+#include "framework/controls/OClipButton.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,9 +1,9 @@
 #include "game/AFramedWnd.h"
 
-#include "framework/OClip.h"
-#include "framework/OClipButton.h"
-#include "framework/OClipCheckBox.h"
-#include "framework/ScreenHolder.h"
+#include "framework/controls/OClipButton.h"
+#include "framework/controls/OClipCheckBox.h"
+#include "framework/screen/OClip.h"
+#include "framework/screen/ScreenHolder.h"
 #include "platform/Keys.h"
 #include "sound/OSound.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/OEngine.h"
+#include "framework/screen/OEngine.h"
 
 // A dialog: a screen shown modally over the current one, made of a panel
 // picture, an optional caption picture and an OK and a Cancel control, with

@@ -1,9 +1,9 @@
 #include "game/AGameOverWnd.h"
 
-#include "framework/AClipNum.h"
-#include "framework/OClip.h"
-#include "framework/OClipButton.h"
-#include "framework/OClipEdit.h"
+#include "framework/controls/AClipNum.h"
+#include "framework/controls/OClipButton.h"
+#include "framework/controls/OClipEdit.h"
+#include "framework/screen/OClip.h"
 #include "game/BattleField.h"
 #include "game/GameGlobals.h"
 #include "game/ModeScores.h"

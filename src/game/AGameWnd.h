@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/OEngine.h"
+#include "framework/screen/OEngine.h"
 #include "store/OConfig.h"
 #include "store/TScoresTable.h"
 

@@ -1,5 +1,5 @@
 // The options in the player-data file, and the snapshot a pause takes of them.
-#include "framework/AClipNum.h"
+#include "framework/controls/AClipNum.h"
 #include "game/AGameWnd.h"
 #include "game/BoardFactory.h"
 #include "game/GameGlobals.h"

@@ -1,5 +1,5 @@
 // The pause: the screen's part of the show window the demo board plays in.
-#include "framework/OClip.h"
+#include "framework/screen/OClip.h"
 #include "game/AGameWnd.h"
 #include "game/GameScreenLayout.h"
 #include "game/PiecePictures.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/OEngine.h"
+#include "framework/screen/OEngine.h"
 
 // The first screen: a 400×400 picture with the version line. It ends after
 // more than 7000 ms, on a left-button release or on any key (the main window

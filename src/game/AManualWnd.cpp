@@ -1,9 +1,9 @@
 #include "game/AManualWnd.h"
 
-#include "framework/AFileView.h"
-#include "framework/OClipButton.h"
-#include "framework/ScaleBitmap.h"
-#include "framework/TextAlign.h"
+#include "framework/controls/OClipButton.h"
+#include "framework/image/ScaleBitmap.h"
+#include "framework/richtext/AFileView.h"
+#include "framework/richtext/TextAlign.h"
 #include "game/GameFiles.h"
 #include "game/SpriteSets.h"
 #include "platform/Keys.h"

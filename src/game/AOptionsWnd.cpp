@@ -1,9 +1,9 @@
 #include "game/AOptionsWnd.h"
 
-#include "framework/AProgressBar.h"
-#include "framework/ARadioGroup.h"
-#include "framework/OClipButton.h"
-#include "framework/OClipCheckBox.h"
+#include "framework/controls/AProgressBar.h"
+#include "framework/controls/ARadioGroup.h"
+#include "framework/controls/OClipButton.h"
+#include "framework/controls/OClipCheckBox.h"
 #include "game/BattleField.h"
 #include "game/ConfirmWnd.h"
 #include "game/GameGlobals.h"

@@ -1,9 +1,9 @@
 #include "game/ATop10Wnd.h"
 
-#include "framework/AScrollText.h"
-#include "framework/ErrorBox.h"
-#include "framework/OClipButton.h"
-#include "framework/TextAlign.h"
+#include "framework/controls/OClipButton.h"
+#include "framework/richtext/AScrollText.h"
+#include "framework/richtext/TextAlign.h"
+#include "framework/window/ErrorBox.h"
 #include "game/BattleField.h"
 #include "game/ConfirmWnd.h"
 #include "game/GameGlobals.h"

@@ -2,8 +2,8 @@
 
 #include "boards/CGenericGrid.h"
 #include "boards/LevelParams.h"
-#include "framework/ErrorBox.h"
-#include "framework/OClip.h"
+#include "framework/screen/OClip.h"
+#include "framework/window/ErrorBox.h"
 #include "game/BoardFactory.h"
 #include "game/GameFiles.h"
 #include "game/PiecePictures.h"

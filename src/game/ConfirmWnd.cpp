@@ -1,6 +1,6 @@
 #include "game/ConfirmWnd.h"
 
-#include "framework/OClipButton.h"
+#include "framework/controls/OClipButton.h"
 #include "game/GameGlobals.h"
 #include "game/SpriteSets.h"
 

@@ -1,6 +1,6 @@
 #include "game/GameGlobals.h"
 
-#include "framework/ScreenHolder.h"
+#include "framework/screen/ScreenHolder.h"
 #include "game/AGameOverWnd.h"
 #include "game/AIntroWnd.h"
 #include "game/AManualWnd.h"

@@ -1,7 +1,7 @@
 #include "game/OMainWindow.h"
 
-#include "framework/OClip.h"
-#include "framework/ScreenHolder.h"
+#include "framework/screen/OClip.h"
+#include "framework/screen/ScreenHolder.h"
 #include "game/AGameOverWnd.h"
 #include "game/AIntroWnd.h"
 #include "game/AManualWnd.h"

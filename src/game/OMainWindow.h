@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/OWindow.h"
+#include "framework/window/OWindow.h"
 
 // The game's one window. Its create step builds every screen once and loads
 // the shared sprite sets; its tick lets the music follow the window's focus

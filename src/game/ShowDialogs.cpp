@@ -1,6 +1,6 @@
 #include "game/ShowDialogs.h"
 
-#include "framework/ScreenHolder.h"
+#include "framework/screen/ScreenHolder.h"
 #include "game/AFramedWnd.h"
 #include "game/AGameOverWnd.h"
 #include "game/AManualWnd.h"

@@ -1,7 +1,7 @@
 #include "game/SpriteSets.h"
 
-#include "framework/ErrorBox.h"
-#include "framework/OClipButton.h"
+#include "framework/controls/OClipButton.h"
+#include "framework/window/ErrorBox.h"
 #include "platform/Shell.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "BoardHarness.h"
 #include "BoardReference.h"
-#include "framework/OClipButton.h"
+#include "framework/controls/OClipButton.h"
 #include "platform/Random.h"
 
 #include <gtest/gtest.h>

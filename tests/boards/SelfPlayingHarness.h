@@ -12,7 +12,7 @@
 #include "boards/CHoneyCombDemo.h"
 #include "boards/CHoneyCombEx.h"
 #include "boards/CHoneyCombExDemo.h"
-#include "framework/OClipButton.h"
+#include "framework/controls/OClipButton.h"
 
 #include <algorithm>
 #include <functional>

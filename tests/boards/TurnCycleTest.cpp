@@ -1,7 +1,7 @@
 #include "BoardHarness.h"
 #include "boards/AnimationCounters.h"
 #include "boards/BoardMath.h"
-#include "framework/OClipButton.h"
+#include "framework/controls/OClipButton.h"
 #include "sound/OSound.h"
 #include "support/ProcessSound.h"
 

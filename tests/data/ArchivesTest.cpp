@@ -1,6 +1,6 @@
 #include "data/DataFiles.h"
-#include "framework/OBitmap.h"
-#include "framework/OClip.h"
+#include "framework/image/OBitmap.h"
+#include "framework/screen/OClip.h"
 #include "game/GameScreenLayout.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The help document laid out as the help screen lays it out, in the real
 // fonts: every picture it names loads, and no centred line has to wrap.
 #include "data/DataFiles.h"
-#include "framework/AScrollText.h"
-#include "framework/OBitmap.h"
-#include "framework/TextStyle.h"
+#include "framework/image/OBitmap.h"
+#include "framework/image/TextStyle.h"
+#include "framework/richtext/AScrollText.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/FreeTypeFonts.h"
 #include "store/EncryptedTextFile.h"

@@ -1,9 +1,9 @@
 #include "GameLayout.h"
 
 #include "boards/LevelParams.h"
-#include "framework/ARadioGroup.h"
-#include "framework/OClipButton.h"
-#include "framework/OClipCheckBox.h"
+#include "framework/controls/ARadioGroup.h"
+#include "framework/controls/OClipButton.h"
+#include "framework/controls/OClipCheckBox.h"
 #include "game/AGameOverWnd.h"
 #include "game/AManualWnd.h"
 #include "game/AOptionsWnd.h"

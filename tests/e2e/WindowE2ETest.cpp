@@ -2,8 +2,8 @@
 // game's handlers hear when keys and clicks come from the X server.
 
 #include "XvfbSupport.h"
-#include "framework/OBitmap.h"
-#include "framework/OWindow.h"
+#include "framework/image/OBitmap.h"
+#include "framework/window/OWindow.h"
 #include "platform/Keys.h"
 #include "platform/sdl/DesktopPlatform.h"
 #include "support/RecordingWindow.h"

@@ -1,5 +1,5 @@
-#include "framework/DibSection.h"
-#include "framework/OBitmap.h"
+#include "framework/image/DibSection.h"
+#include "framework/image/OBitmap.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "framework/AProgressBar.h"
-#include "framework/ARadioGroup.h"
-#include "framework/OClipCheckBox.h"
-#include "framework/OEngine.h"
+#include "framework/controls/AProgressBar.h"
+#include "framework/controls/ARadioGroup.h"
+#include "framework/controls/OClipCheckBox.h"
+#include "framework/screen/OEngine.h"
 #include "support/ScreenWindow.h"
 #include "support/SpriteFixtures.h"
 

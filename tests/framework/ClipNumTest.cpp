@@ -1,5 +1,5 @@
-#include "framework/AClipNum.h"
-#include "framework/OEngine.h"
+#include "framework/controls/AClipNum.h"
+#include "framework/screen/OEngine.h"
 #include "platform/Random.h"
 #include "support/ScreenWindow.h"
 #include "support/SpriteFixtures.h"

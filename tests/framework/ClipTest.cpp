@@ -1,6 +1,6 @@
-#include "framework/DibSection.h"
-#include "framework/OBitmap.h"
-#include "framework/OClip.h"
+#include "framework/image/DibSection.h"
+#include "framework/image/OBitmap.h"
+#include "framework/screen/OClip.h"
 #include "support/SpriteFixtures.h"
 
 #include <gtest/gtest.h>

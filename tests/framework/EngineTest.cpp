@@ -1,5 +1,5 @@
-#include "framework/OClipButton.h"
-#include "framework/OEngine.h"
+#include "framework/controls/OClipButton.h"
+#include "framework/screen/OEngine.h"
 #include "support/ScreenWindow.h"
 #include "support/SpriteFixtures.h"
 

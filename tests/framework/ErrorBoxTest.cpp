@@ -1,4 +1,4 @@
-#include "framework/ErrorBox.h"
+#include "framework/window/ErrorBox.h"
 
 #include "platform/headless/HeadlessPlatform.h"
 

@@ -1,9 +1,9 @@
 // The file-backed text box: enciphered documents, plain text files with
 // their marker lines, and what it shows when a file cannot be read.
 #include "RichTextFixture.h"
-#include "framework/AFileView.h"
-#include "framework/OEngine.h"
-#include "framework/OWindow.h"
+#include "framework/richtext/AFileView.h"
+#include "framework/screen/OEngine.h"
+#include "framework/window/OWindow.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "store/EncryptedTextFile.h"
 #include "support/OversizedFiles.h"

@@ -3,8 +3,8 @@
 // Ways a flaky disk damages a JPEG stream, for the tests of the JPEG reader
 // and of the archives that hold such streams.
 
-#include "framework/JpegWriter.h"
-#include "framework/OBitmap.h"
+#include "framework/image/OBitmap.h"
+#include "framework/writers/JpegWriter.h"
 
 #include <cstddef>
 #include <cstdint>

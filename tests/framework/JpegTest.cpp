@@ -1,7 +1,7 @@
 #include "JpegDamage.h"
-#include "framework/DibSection.h"
-#include "framework/JpegWriter.h"
-#include "framework/OBitmap.h"
+#include "framework/image/DibSection.h"
+#include "framework/image/OBitmap.h"
+#include "framework/writers/JpegWriter.h"
 
 #include <cstdlib>
 #include <fstream>

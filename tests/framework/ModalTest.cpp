@@ -1,5 +1,5 @@
-#include "framework/OEngine.h"
-#include "framework/ScreenHolder.h"
+#include "framework/screen/OEngine.h"
+#include "framework/screen/ScreenHolder.h"
 #include "support/ScreenWindow.h"
 #include "support/SpriteFixtures.h"
 

@@ -1,4 +1,4 @@
-#include "framework/OEngine.h"
+#include "framework/screen/OEngine.h"
 #include "support/ScreenWindow.h"
 #include "support/SpriteFixtures.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/AScrollText.h"
-#include "framework/OBitmap.h"
-#include "framework/TextStyle.h"
+#include "framework/image/OBitmap.h"
+#include "framework/image/TextStyle.h"
+#include "framework/richtext/AScrollText.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 #include <cstring>

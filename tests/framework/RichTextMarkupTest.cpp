@@ -1,8 +1,8 @@
 // Markup to words and tags: what each tag does to the words after it, with a
 // view wide enough that every paragraph is one line.
 #include "RichTextFixture.h"
-#include "framework/JpegWriter.h"
-#include "framework/MarkupText.h"
+#include "framework/richtext/MarkupText.h"
+#include "framework/writers/JpegWriter.h"
 
 #include <cstdint>
 #include <filesystem>

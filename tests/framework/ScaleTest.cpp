@@ -1,6 +1,6 @@
-#include "framework/DibSection.h"
-#include "framework/OBitmap.h"
-#include "framework/ScaleBitmap.h"
+#include "framework/image/DibSection.h"
+#include "framework/image/OBitmap.h"
+#include "framework/image/ScaleBitmap.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,10 +1,10 @@
 // The scrolling text box: its parts on the owner screen, clamped scrolling
 // in both modes, the thumb's place, dragging, arrows, track paging and keys.
 #include "RichTextFixture.h"
-#include "framework/ATextBox.h"
-#include "framework/OClipButton.h"
-#include "framework/OEngine.h"
-#include "framework/OWindow.h"
+#include "framework/controls/OClipButton.h"
+#include "framework/richtext/ATextBox.h"
+#include "framework/screen/OEngine.h"
+#include "framework/window/OWindow.h"
 #include "platform/Keys.h"
 #include "platform/headless/HeadlessPlatform.h"
 

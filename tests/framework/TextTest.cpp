@@ -1,5 +1,5 @@
-#include "framework/OBitmap.h"
-#include "framework/TextStyle.h"
+#include "framework/image/OBitmap.h"
+#include "framework/image/TextStyle.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/FreeTypeFonts.h"
 

@@ -1,7 +1,7 @@
 #include "AppHarness.h"
 
-#include "framework/OClip.h"
-#include "framework/ScreenHolder.h"
+#include "framework/screen/OClip.h"
+#include "framework/screen/ScreenHolder.h"
 #include "game/AGameWnd.h"
 #include "game/BattleField.h"
 #include "game/GameFiles.h"

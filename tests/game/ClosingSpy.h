@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/OEngine.h"
+#include "framework/screen/OEngine.h"
 #include "platform/Keys.h"
 
 #include <utility>

@@ -3,8 +3,8 @@
 // do to the game.
 
 #include "AppHarness.h"
-#include "framework/OClipButton.h"
-#include "framework/ScreenHolder.h"
+#include "framework/controls/OClipButton.h"
+#include "framework/screen/ScreenHolder.h"
 #include "game/AFramedWnd.h"
 #include "game/BattleField.h"
 #include "game/ConfirmWnd.h"

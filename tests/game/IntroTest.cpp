@@ -1,8 +1,8 @@
 // The intro: where it stands, when it ends, and what its end starts.
 
 #include "AppHarness.h"
-#include "framework/AScrollText.h"
-#include "framework/ScreenHolder.h"
+#include "framework/richtext/AScrollText.h"
+#include "framework/screen/ScreenHolder.h"
 #include "game/AIntroWnd.h"
 #include "game/BattleField.h"
 #include "game/GameGlobals.h"

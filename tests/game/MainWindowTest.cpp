@@ -3,8 +3,8 @@
 
 #include "AppHarness.h"
 #include "boards/CGenericGrid.h"
-#include "framework/OClipButton.h"
-#include "framework/ScreenHolder.h"
+#include "framework/controls/OClipButton.h"
+#include "framework/screen/ScreenHolder.h"
 #include "game/BattleField.h"
 #include "game/ConfirmWnd.h"
 #include "game/GameGlobals.h"

@@ -3,9 +3,9 @@
 // and the track, and a help file that cannot be read.
 
 #include "AppHarness.h"
-#include "framework/AFileView.h"
-#include "framework/AScrollText.h"
-#include "framework/OClipButton.h"
+#include "framework/controls/OClipButton.h"
+#include "framework/richtext/AFileView.h"
+#include "framework/richtext/AScrollText.h"
 #include "game/AManualWnd.h"
 #include "game/BattleField.h"
 #include "game/GameGlobals.h"

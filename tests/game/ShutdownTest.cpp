@@ -3,7 +3,7 @@
 
 #include "AppHarness.h"
 #include "boards/CGenericGrid.h"
-#include "framework/ScreenHolder.h"
+#include "framework/screen/ScreenHolder.h"
 #include "game/BattleField.h"
 #include "game/GameGlobals.h"
 #include "game/SpriteSets.h"

@@ -7,7 +7,7 @@
 #include "AppProcess.h"
 #include "boards/CGenericBall.h"
 #include "boards/CGenericGrid.h"
-#include "framework/OClip.h"
+#include "framework/screen/OClip.h"
 #include "game/BattleField.h"
 
 #include <gmock/gmock.h>

@@ -4,9 +4,9 @@
 
 #include "AppHarness.h"
 #include "ClosingSpy.h"
-#include "framework/AScrollText.h"
-#include "framework/OClipButton.h"
-#include "framework/ScreenHolder.h"
+#include "framework/controls/OClipButton.h"
+#include "framework/richtext/AScrollText.h"
+#include "framework/screen/ScreenHolder.h"
 #include "game/ATop10Wnd.h"
 #include "game/BattleField.h"
 #include "game/ConfirmWnd.h"

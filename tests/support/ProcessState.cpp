@@ -1,8 +1,8 @@
 #include "support/ProcessState.h"
 
 #include "boards/AnimationCounters.h"
-#include "framework/OClipEdit.h"
-#include "framework/ScreenHolder.h"
+#include "framework/controls/OClipEdit.h"
+#include "framework/screen/ScreenHolder.h"
 
 #include <utility>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/OWindow.h"
+#include "framework/window/OWindow.h"
 
 #include <functional>
 #include <sstream>

@@ -4,7 +4,7 @@
 // period, a cursor and a clipboard the test sets, and a log of what the
 // screens presented.
 
-#include "framework/OWindow.h"
+#include "framework/window/OWindow.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 #include <string>

@@ -2,8 +2,8 @@
 
 // Small sprites made in memory for the sprite, screen and control tests.
 
-#include "framework/OBitmap.h"
-#include "framework/OClip.h"
+#include "framework/image/OBitmap.h"
+#include "framework/screen/OClip.h"
 
 #include <memory>
 #include <vector>

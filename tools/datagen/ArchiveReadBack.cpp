@@ -1,9 +1,9 @@
 #include "ArchiveReadBack.h"
 
 #include "Fail.h"
-#include "framework/OBitmap.h"
-#include "framework/OBitmapData.h"
-#include "framework/OClip.h"
+#include "framework/image/OBitmap.h"
+#include "framework/image/OBitmapData.h"
+#include "framework/screen/OClip.h"
 
 namespace datagen {
 namespace {

@@ -6,7 +6,7 @@
 #include "Score.h"
 #include "SoundSynth.h"
 #include "WavFile.h"
-#include "framework/ClipArchiveWriter.h"
+#include "framework/writers/ClipArchiveWriter.h"
 #include "store/EncryptedTextFile.h"
 
 #include <algorithm>

@@ -1,3 +1,0 @@
-#include "framework/ScreenHolder.h"
-
-ScreenHolder g_screenHolder;

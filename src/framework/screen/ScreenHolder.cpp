@@ -1,0 +1,3 @@
+#include "framework/screen/ScreenHolder.h"
+
+ScreenHolder g_screenHolder;
