@@ -7,7 +7,7 @@
 #include "game/BoardFactory.h"
 #include "game/GameFiles.h"
 #include "game/PiecePictures.h"
-#include "game/PlayerDataFile.h"
+#include "game/PlayerOptions.h"
 #include "platform/Shell.h"
 #include "store/EncryptedTextFile.h"
 
