@@ -13,7 +13,6 @@
 #include "game/BoardFactory.h"
 #include "game/GameFiles.h"
 #include "game/GameGlobals.h"
-#include "game/PlayerDataFile.h"
 #include "platform/Random.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "store/EncryptedTextFile.h"
@@ -133,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     ResetGame();
     std::string reread;
-    if (!LoadPlayerData(file, reread))
+    if (!LoadEncryptedFile(file.c_str(), reread, g_gameFiles.playerDataKey.c_str(), 8))
         __builtin_trap();
     BattleField next(&window, 0, 0, 800, 600);
     next.LoadOptions(false);

@@ -20,7 +20,6 @@
 #include "platform/Clock.h"
 #include "platform/Random.h"
 #include "sound/OSound.h"
-#include "store/EncryptedTextFile.h"
 
 int g_pendingGameKind = 0;
 int g_pauseBlinkTime = 0;
@@ -57,9 +56,7 @@ AGameWnd::AGameWnd(OWindow* window, int x, int y, int width, int height)
     pausedOption = false;
     gameOver = false;
 
-    // A save killed before its rename leaves its temporary file, which would
-    // stop every later save.
-    RemoveStaleSaveTemp(optionsFileName.c_str());
+    playerDataFile.RemoveStaleTemp();
     // Still an AGameWnd here: the file is read and at once written back, so a
     // missing or damaged one is replaced by defaults before anything else runs.
     AGameWnd::LoadOptions(true);
@@ -228,7 +225,7 @@ void AGameWnd::ShowScore() {
 }
 
 void AGameWnd::NewGame() {
-    snapshot.Clear();
+    snapshot.reset();
     if (kindSelector)
         kindSelector->Select(gameKind);
     score = 0;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "framework/screen/OEngine.h"
+#include "game/PlayerDataFile.h"
+#include "game/PlayerOptions.h"
 #include "store/OConfig.h"
 #include "store/TScoresTable.h"
 
@@ -29,7 +31,7 @@ class AGameWnd : public OEngine {
 public:
     // The nine skins of a new player: 0-based indices into the ordinary
     // piece pictures.
-    static constexpr std::array<int, 9> kDefaultSkins = {23, 16, 18, 29, 3, 6, 13, 19, 2};
+    static constexpr std::array<int, 9> kDefaultSkins = PlayerOptions::kDefaultSkins;
 
     AGameWnd(OWindow* window, int x, int y, int width, int height);
     ~AGameWnd() override;
@@ -48,11 +50,14 @@ public:
     virtual bool Build();
     virtual void BuildScreen();
     virtual void NewGame();
-    // The options and the score table into the store, the store into the file.
+    // The options and the score table into the player-data file.
     virtual void SaveOptions();
-    // The file into the store and the options; initial only for the first
-    // load, made before the score display exists.
+    // The options and the score table from the player-data file, which is
+    // kept in the options store; initial only for the first load, made
+    // before the score display exists.
     virtual void LoadOptions(bool initial);
+    // A pause keeps the options of its start, and its end brings back those
+    // that belong to the game.
     virtual void SaveSnapshot();
     virtual void RestoreSnapshot();
     // Puts the screen into its show window: the pause pictures, the option
@@ -79,6 +84,8 @@ public:
     TScoresTable scores;
     OConfig options; // the parsed player-data file
     std::string optionsFileName;
+    // Reads and writes the options store and its file.
+    PlayerDataFile playerDataFile{options, optionsFileName};
     // The player's pictures; a pause leaves them alone, so the options dialog
     // and every save see the player's own even while the demo plays.
     std::array<int, 9> skins = kDefaultSkins;
@@ -118,7 +125,8 @@ public:
     int gameSpeed = 3;
     int score = 100;
     bool windowMode = false; // exclusive full screen
-    OConfig snapshot;        // the options of the moment a pause began
+    // The options of the moment a pause began; empty after a new game.
+    std::optional<PlayerOptions> snapshot;
 
 private:
     std::unique_ptr<OClipButton>& PanelButton(layout::PanelAction action);
@@ -139,9 +147,10 @@ private:
     OClip* AddPausePicture(const layout::PausePicture& place);
     void RemovePausePictures();
     void ShowScore();
-    void ReadOptionKeys();
-    void ApplyDefaultOptions();
-    void ReadVolumes();
+    // The screen's options, the music switch, the volumes and the new-game
+    // request as one value.
+    PlayerOptions CurrentOptions() const;
+    void TakeOptions(const PlayerOptions& loaded);
 };
 
 // The game kind chosen while a game runs, applied when the restart question

@@ -3,7 +3,6 @@
 #include "game/AGameWnd.h"
 #include "game/GameScreenLayout.h"
 #include "game/PiecePictures.h"
-#include "game/PlayerDataFile.h"
 #include "game/SpriteSets.h"
 #include "platform/Random.h"
 

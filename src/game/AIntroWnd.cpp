@@ -8,6 +8,7 @@
 #include "game/BattleField.h"
 #include "game/GameGlobals.h"
 #include "game/ProcessObjects.h"
+#include "game/ReinstallExit.h"
 #include "platform/Shell.h"
 #include "sound/OMusic.h"
 
@@ -41,7 +42,7 @@ AIntroWnd::AIntroWnd(OWindow* window, int x, int y, int width, int height)
     auto loaded = std::make_unique<OClip>();
     if (!loaded->Load("clp/i1.clp")) {
         ErrorBox("File i1.clp not found!!!");
-        platform::shell().exit(255);
+        platform::shell().exit(kReinstallExitCode);
     }
     loaded->SetColorKey(kPictureColorKey);
 

@@ -11,7 +11,7 @@ public:
     static constexpr unsigned kShowMs = 7000;
 
     // A missing or unreadable "clp/i1.clp" shows "File i1.clp not found!!!"
-    // and ends the process with exit code 255.
+    // and ends the process with kReinstallExitCode.
     AIntroWnd(OWindow* window, int x, int y, int width, int height);
 
     // Called once after construction; does nothing else.

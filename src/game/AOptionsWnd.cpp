@@ -8,7 +8,7 @@
 #include "game/ConfirmWnd.h"
 #include "game/GameGlobals.h"
 #include "game/PiecePictures.h"
-#include "game/PlayerDataFile.h"
+#include "game/PlayerOptions.h"
 #include "game/ProcessObjects.h"
 #include "game/ShowDialogs.h"
 #include "game/SpriteSets.h"

@@ -7,7 +7,8 @@
 #include "game/BoardFactory.h"
 #include "game/GameFiles.h"
 #include "game/PiecePictures.h"
-#include "game/PlayerDataFile.h"
+#include "game/PlayerOptions.h"
+#include "game/ReinstallExit.h"
 #include "platform/Shell.h"
 #include "store/EncryptedTextFile.h"
 
@@ -22,7 +23,6 @@ constexpr char kExtraClipPath[] = "clp/set02/%03d.clp";
 constexpr int kFirstExtraClip = 1;
 
 constexpr char kConfigError[] = "Error loading confiruration.\n Please reinstall.";
-constexpr int kFatalExitCode = 255;
 
 // Every kind at every difficulty must be playable on every level it reaches.
 bool IsPlayableConfiguration(OConfig& config) {
@@ -70,7 +70,7 @@ void BattleField::LoadGameConfig() {
         gameConfig.LoadFromText(text.c_str());
     if (!read || !IsPlayableConfiguration(gameConfig)) {
         ErrorBox(kConfigError);
-        platform::shell().exit(kFatalExitCode);
+        platform::shell().exit(kReinstallExitCode);
     }
 }
 

@@ -23,7 +23,7 @@ public:
     static constexpr int kBallClipCount = 40;
     static constexpr int kExtraClipCount = 5;
 
-    // Shows the configuration error and ends the process with exit code 255
+    // Shows the configuration error and ends the process with kReinstallExitCode
     // when the level configuration cannot be read or cannot be played.
     BattleField(OWindow* window, int x, int y, int width, int height);
     ~BattleField() override;

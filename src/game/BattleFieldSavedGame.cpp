@@ -5,15 +5,8 @@
 #include "game/GameGlobals.h"
 #include "game/SavedGame.h"
 
-namespace {
-
-constexpr char kSavedGameKey[] = "savedgame";
-
-} // namespace
-
 void BattleField::SaveOptions() {
-    options.Clear();
-    options.SetString(kSavedGameKey, KeptGame().SaveToText());
+    playerDataFile.ReplaceWithSavedGame(KeptGame().SaveToText());
     AGameWnd::SaveOptions();
 }
 
@@ -25,7 +18,7 @@ void BattleField::LoadOptions(bool initial) {
 }
 
 bool BattleField::RestoreSavedGame() {
-    const std::string text = options.GetString(kSavedGameKey, "");
+    const std::string text = playerDataFile.SavedGame();
     if (text.empty())
         return false;
     OConfig record;

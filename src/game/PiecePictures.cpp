@@ -1,6 +1,6 @@
 #include "game/PiecePictures.h"
 
-#include "game/PlayerDataFile.h"
+#include "game/PlayerOptions.h"
 
 #include <cstdio>
 #include <filesystem>

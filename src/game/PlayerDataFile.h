@@ -1,39 +1,53 @@
 #pragma once
 
-#include <array>
-#include <optional>
+#include "game/PlayerOptions.h"
+
 #include <string>
 
 class OConfig;
+class TScoresTable;
 
-// The player-data file: the options store's text, enciphered under the
-// player-data key of g_gameFiles.
-
-// True when the file was read and its CRC matched.
-bool LoadPlayerData(const std::string& path, std::string& text);
-
-// Writes the file atomically (the previous file stays whole when anything
-// fails). A failure is reported on the standard error stream.
-bool SavePlayerData(const std::string& path, const std::string& text);
-
-// Keeps an existing file that could not be used as "<path>.bad", so that the
-// defaults written next do not take the player's scores with them. Nothing
-// happens when no file exists.
-void SetAsidePlayerData(const std::string& path);
-
-// The ordinary piece pictures a skin chooses from (the joker's is not one).
-constexpr int kOrdinaryPictureCount = 39;
-
+// The player-data file: the player's options, the high-score table and the
+// saved game, kept in the game screen's options store and written as the
+// store's text, enciphered under the player-data key of g_gameFiles.
+//
 // Stored values are only trusted inside their range: outside it a value
-// counts as missing, so the caller's default applies.
+// counts as missing, so its default applies.
+class PlayerDataFile {
+public:
+    // Works on the game screen's store and path, which outlive it.
+    PlayerDataFile(OConfig& store, const std::string& path);
 
-// The value of the key when it lies in low … high; empty when it is missing
-// or outside.
-std::optional<int> ReadIntInRange(OConfig& store, const char* key, int low, int high);
+    // A save killed before its rename leaves its temporary file, which would
+    // stop every later save.
+    void RemoveStaleTemp();
 
-// True for nine distinct skins, each an index of the ordinary piece pictures.
-bool IsSkinSet(const std::array<int, 9>& skins);
+    // The file into the store, then the options and the table from it. False
+    // when the file could not be read or holds no valid skins: the store is
+    // then emptied, a file that exists is kept as "<path>.bad" so that the
+    // defaults written next do not take the player's scores with it, the
+    // table is emptied and the options take a new player's values, except
+    // the score, the volumes and the new-game request, which keep what was
+    // read (or what `options` held when nothing could be read).
+    bool Load(PlayerOptions& options, TScoresTable& scores);
 
-// The key's skins when they are such a set; empty when the key is missing or
-// holds anything else.
-std::optional<std::array<int, 9>> ReadSkins(OConfig& store, const char* key);
+    // The options and the table into the store, then the store into the file,
+    // atomically: the previous file stays whole when anything fails. A
+    // failure is reported on the standard error stream. Whatever else the
+    // store holds (the saved game) is written with them.
+    bool Save(const PlayerOptions& options, TScoresTable& scores);
+
+    // The saved game's text in the store; empty when there is none.
+    std::string SavedGame();
+    // Empties the store and puts the saved game's text in it, so the next
+    // save writes nothing an earlier load left there.
+    void ReplaceWithSavedGame(const std::string& record);
+
+private:
+    void ReadOptions(PlayerOptions& options, TScoresTable& scores, bool& complete);
+    void WriteOptions(const PlayerOptions& options, TScoresTable& scores);
+    void SetAside();
+
+    OConfig& store;
+    const std::string& path;
+};

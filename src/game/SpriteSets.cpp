@@ -2,6 +2,7 @@
 
 #include "framework/controls/OClipButton.h"
 #include "framework/window/ErrorBox.h"
+#include "game/ReinstallExit.h"
 #include "platform/Shell.h"
 
 #include <string>
@@ -23,7 +24,7 @@ void LoadSet(std::vector<std::unique_ptr<Clip>>& set, const char* stem, int coun
         set.push_back(std::make_unique<Clip>());
         if (!set.back()->Load(path.c_str())) {
             ErrorBox("Error: file %s not found!", path.c_str());
-            platform::shell().exit(255);
+            platform::shell().exit(kReinstallExitCode);
         }
     }
 }

@@ -28,7 +28,7 @@ const OClip* PictureClip(int index);
 const OClip* PanelClip(int index);
 
 // A set loads once; an archive that is missing or unreadable shows "Error:
-// file <path> not found!" and ends the process with exit code 255.
+// file <path> not found!" and ends the process with kReinstallExitCode.
 void LoadButtonClips();
 void LoadPictureClips();
 void LoadPanelClips();
