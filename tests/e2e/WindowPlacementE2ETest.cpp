@@ -27,12 +27,10 @@ using e2e::Area;
 using e2e::GameRun;
 using gametest::ScratchGameDir;
 
-constexpr const char* kMainWindowClass = "OMainWindow";
-
 // The game's own window, found by its process; nothing while it is hidden.
 std::optional<xvfb::WindowInfo> GameWindowOf(pid_t pid) {
     for (const xvfb::WindowInfo& window : xvfb::windowsOfProcess(pid)) {
-        if (window.wmClass == kMainWindowClass)
+        if (window.wmClass == e2e::kMainWindowClass)
             return window;
     }
     return std::nullopt;
@@ -159,24 +157,16 @@ TEST_F(WindowPlacementE2E, AnErrorAtStartUpShowsTheBoxWithoutTheWindow) {
     const pid_t pid = game.process().Pid();
     // SDL shows a box where it can (it needs zenity or the X server's core
     // fonts); the text goes to the standard error stream either way.
-    std::optional<xvfb::WindowInfo> box;
     ASSERT_TRUE(xvfb::waitFor([&] {
-        if (game.Errors().find("Error: file clp/but5.clp not found!\n") == std::string::npos)
-            return false;
-        for (const xvfb::WindowInfo& window : xvfb::windowsOfProcess(pid)) {
-            if (window.wmClass != kMainWindowClass)
-                box = window;
-        }
-        return box || game.process().Ended();
+        return game.Errors().find("Error: file clp/but5.clp not found!\n") != std::string::npos &&
+               (e2e::ErrorBoxOf(pid) || game.process().Ended());
     })) << "the program said: "
         << game.Errors();
 
-    const std::vector<xvfb::WindowInfo> shown = xvfb::windowsOfProcess(pid);
+    const auto box = e2e::ErrorBoxOf(pid);
     EXPECT_FALSE(GameWindowOf(pid)) << "the window stands behind the error box";
-    EXPECT_EQ(shown.size(), box ? 1u : 0u);
-    if (box) {
-        ASSERT_TRUE(xvfb::xdotool({"key", "--window", std::to_string(box->id), "Return"}));
-    }
+    EXPECT_EQ(xvfb::windowsOfProcess(pid).size(), box ? 1u : 0u);
+    ASSERT_TRUE(e2e::AnswerErrorBox(game.process()));
     ASSERT_TRUE(game.process().WaitForEnd());
     EXPECT_EQ(game.process().ExitCode(), 255);
 }
