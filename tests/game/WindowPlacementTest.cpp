@@ -1,7 +1,8 @@
-// Where the window stands on desktops of every size, and that nothing of it
-// shows before start-up has loaded what the game needs.
+// Where the window stands: on desktops of every size, under the pointer that
+// drags it, and nowhere before start-up has loaded what the game needs.
 
 #include "AppHarness.h"
+#include "game/OMainWindow.h"
 #include "platform/Keys.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,64 @@ INSTANTIATE_TEST_SUITE_P(Desktops, WindowPlacement, testing::ValuesIn(kDesktops)
                          [](const testing::TestParamInfo<Desktop>& info) {
                              return std::string(info.param.name);
                          });
+
+// The pointer stays where the player puts it on the screen while the window
+// moves under it; the platform reports it in client pixels of the window as
+// it stands at that tick.
+class ScreenPointer {
+public:
+    explicit ScreenPointer(AppHarness& app) : app_(app) {}
+
+    void MoveTo(int x, int y) {
+        x_ = x;
+        y_ = y;
+    }
+    // Where the pointer is in the window now, handed to the platform.
+    platform::Point InWindow() {
+        const platform::Point client{x_ - app_.window().x, y_ - app_.window().y};
+        app_.display().setCursor(client);
+        return client;
+    }
+
+private:
+    AppHarness& app_;
+    int x_ = 0;
+    int y_ = 0;
+};
+
+TEST(WindowDrag, TheWindowFollowsThePointerEveryTickUntilTheRelease) {
+    AppHarness app;
+    ASSERT_TRUE(app.StartGame());
+    app.Tick();
+    const int left = app.window().x;
+    const int top = app.window().y;
+    ScreenPointer pointer(app);
+    pointer.MoveTo(left + 300, top + 5);
+    app.LeftDown(300, 5);
+
+    struct Step {
+        int dx, dy; // where the pointer goes, from where it was pressed
+    };
+    const Step path[] = {{90, 40}, {90, 40}, {40, 10}, {-250, 0}, {-250, 0}, {0, -5}};
+    for (const Step& step : path) {
+        pointer.MoveTo(left + 300 + step.dx, top + 5 + step.dy);
+        pointer.InWindow();
+        app.Tick();
+        EXPECT_EQ(app.window().x, left + step.dx);
+        EXPECT_EQ(app.window().y, top + step.dy);
+        // The press point stays under the pointer.
+        EXPECT_EQ(pointer.InWindow().x, 300);
+        EXPECT_EQ(pointer.InWindow().y, 5);
+    }
+
+    const platform::Point at = pointer.InWindow();
+    app.LeftUp(at.x, at.y);
+    pointer.MoveTo(left + 500, top + 300);
+    pointer.InWindow();
+    app.Tick();
+    EXPECT_EQ(app.window().x, left);
+    EXPECT_EQ(app.window().y, top - 5);
+}
 
 // Start-up ends with an error box before the window was ever shown: the box
 // stands alone, with no empty window behind it.
