@@ -9,6 +9,7 @@
 #include "game/GameGlobals.h"
 #include "game/ProcessObjects.h"
 #include "game/ReinstallExit.h"
+#include "game/WindowPlacement.h"
 #include "platform/Shell.h"
 #include "sound/OMusic.h"
 
@@ -103,11 +104,6 @@ void AIntroWnd::Close(int result) {
     OEngine::Close(result);
     if (!g_battleField)
         return;
-    int screenWidth = 0;
-    int screenHeight = 0;
-    window->GetScreenSize(&screenWidth, &screenHeight);
-    window->SetPosition((screenWidth - g_battleField->width) / 2,
-                        (screenHeight - g_battleField->height) / 2, g_battleField->width,
-                        g_battleField->height);
+    CentreOnScreen(*window, g_battleField->width, g_battleField->height);
     g_battleField->ShowModal(&g_screenHolder);
 }

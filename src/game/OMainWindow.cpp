@@ -12,6 +12,7 @@
 #include "game/GameGlobals.h"
 #include "game/ProcessObjects.h"
 #include "game/SpriteSets.h"
+#include "game/WindowPlacement.h"
 #include "platform/Keys.h"
 #include "sound/OMusic.h"
 #include "sound/OSound.h"
@@ -54,11 +55,7 @@ bool OMainWindow::OnCreate() {
     g_introWnd = new AIntroWnd(this, 0, 0, kIntroSize, kIntroSize);
     g_introWnd->backgroundColor = kIntroBackground;
     g_introWnd->Init();
-    int screenWidth = 0;
-    int screenHeight = 0;
-    GetScreenSize(&screenWidth, &screenHeight);
-    SetPosition((screenWidth - kIntroSize) / 2, (screenHeight - kIntroSize) / 2, kIntroSize,
-                kIntroSize);
+    CentreOnScreen(*this, kIntroSize, kIntroSize);
     g_screenHolder.current = nullptr;
     g_introWnd->drawMode = DrawMode::Full;
     g_introWnd->ShowModal(&g_screenHolder);

@@ -76,7 +76,9 @@ public:
     virtual Size clientSize() = 0;
 
     virtual void show(bool minimized) = 0;
-    // Moves and sizes the window (client area) and shows it.
+    // Moves and sizes the window (client area). A window shown before is
+    // shown again (after a minimise); one never shown stays hidden until
+    // show, so that nothing of it appears before the program is ready.
     virtual void setBounds(int x, int y, int width, int height) = 0;
     virtual void minimize() = 0;
     virtual void restore() = 0;

@@ -171,9 +171,8 @@ protected:
                      (!tune || e2e::Settled(e2e::OnScreen(layout->board[0], e2e::GameArea())));
         if (going)
             going = run.Quits();
-        else if (said() && !program.Ended())
-            // A message box waits for the user where the display can show one.
-            xvfb::xdotool({"key", "Return"});
+        else if (said())
+            e2e::AnswerErrorBox(program);
         Outcome outcome;
         outcome.ran = going;
         outcome.hung = !program.WaitForEnd(std::chrono::seconds(20));

@@ -141,9 +141,7 @@ TEST_F(GameE2E, AnErrorAtStartUpReachesTheStandardErrorStreamOnADesktop) {
         return game.Errors().find("File i1.clp not found!!!\n") != std::string::npos;
     })) << "the program said: "
         << game.Errors();
-    // A box that waits for the user is answered.
-    if (!game.Ended())
-        xvfb::xdotool({"key", "Return"});
+    ASSERT_TRUE(e2e::AnswerErrorBox(game));
     ASSERT_TRUE(game.WaitForEnd());
     EXPECT_EQ(game.ExitCode(), 255);
 }

@@ -54,6 +54,24 @@ bool Settled(const Area& area) {
         std::chrono::seconds(60));
 }
 
+std::optional<xvfb::WindowInfo> ErrorBoxOf(pid_t pid) {
+    for (const xvfb::WindowInfo& window : xvfb::windowsOfProcess(pid)) {
+        if (window.wmClass != kMainWindowClass)
+            return window;
+    }
+    return std::nullopt;
+}
+
+bool AnswerErrorBox(gametest::AppProcess& program) {
+    std::optional<xvfb::WindowInfo> box;
+    if (!xvfb::waitFor([&] {
+            box = ErrorBoxOf(program.Pid());
+            return box || program.Ended();
+        }))
+        return false;
+    return !box || xvfb::xdotool({"key", "--window", std::to_string(box->id), "Return"});
+}
+
 GameRun::GameRun(const std::filesystem::path& folder,
                  const gametest::AppProcess::Environment& environment)
     : process_(folder, gametest::AppProcess::Screen::Inherited, environment) {}

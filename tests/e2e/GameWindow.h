@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,18 @@ std::vector<std::uint32_t> Shot(const Area& area);
 
 // Polls until the area has not changed for half a second.
 bool Settled(const Area& area);
+
+// The class the game's window names itself by; SDL's message boxes name none.
+constexpr const char* kMainWindowClass = "OMainWindow";
+
+// The error box the program shows, found by the process that made it.
+std::optional<xvfb::WindowInfo> ErrorBoxOf(pid_t pid);
+
+// Polls until the program shows its error box and answers it with Enter,
+// sent to the box itself (the keyboard's focus is wherever the pointer is),
+// or until the program ends without one where SDL cannot show a box. False
+// when neither happens.
+bool AnswerErrorBox(gametest::AppProcess& program);
 
 // The real program, started on the private X server in a folder.
 class GameRun {

@@ -3,11 +3,14 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
 #include <X11/keysym.h>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -91,6 +94,98 @@ void giveKeyTo(Display* display, KeySym lower, KeySym upper) {
     XFree(map);
 }
 
+WindowInfo infoOf(Display* display, Window window, const XWindowAttributes& attributes) {
+    WindowInfo info;
+    info.id = window;
+    Window child = 0;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &info.x, &info.y,
+                          &child);
+    info.width = attributes.width;
+    info.height = attributes.height;
+    XClassHint hint{};
+    if (XGetClassHint(display, window, &hint) != 0) {
+        info.wmClass = hint.res_class != nullptr ? hint.res_class : "";
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    info.undecorated = undecorated(display, window);
+    return info;
+}
+
+// The process and every process below it.
+std::set<pid_t> processTree(pid_t top) {
+    std::set<pid_t> tree{top};
+    bool grew = true;
+    while (grew) {
+        grew = false;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos)
+                continue;
+            std::ifstream stat(entry.path() / "stat");
+            std::string text((std::istreambuf_iterator<char>(stat)),
+                             std::istreambuf_iterator<char>());
+            // pid (name) state ppid ...: the name may hold blanks and parentheses.
+            const std::size_t close = text.rfind(')');
+            if (close == std::string::npos)
+                continue;
+            char state = 0;
+            long parent = 0;
+            if (std::sscanf(text.c_str() + close + 1, " %c %ld", &state, &parent) != 2)
+                continue;
+            const pid_t pid = static_cast<pid_t>(std::atol(name.c_str()));
+            if (tree.count(static_cast<pid_t>(parent)) != 0 && tree.insert(pid).second)
+                grew = true;
+        }
+    }
+    return tree;
+}
+
+// The process that made the window, as the X server knows it; 0 when it
+// cannot say.
+pid_t clientPid(Display* display, Window window) {
+    XResClientIdSpec spec{};
+    spec.client = window;
+    spec.mask = XRES_CLIENT_ID_PID_MASK;
+    long count = 0;
+    XResClientIdValue* values = nullptr;
+    if (XResQueryClientIds(display, 1, &spec, &count, &values) != Success)
+        return 0;
+    pid_t pid = 0;
+    for (long i = 0; i < count; ++i) {
+        if (XResGetClientPid(&values[i]) > 0)
+            pid = XResGetClientPid(&values[i]);
+    }
+    XResClientIdsDestroy(count, values);
+    return pid;
+}
+
+// The viewable windows below the parent made by one of the processes; a
+// window's own children are its own business and are not listed.
+void collectWindows(Display* display, Window parent, const std::set<pid_t>& processes,
+                    std::vector<WindowInfo>& found) {
+    Window rootReturn = 0;
+    Window parentReturn = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, parent, &rootReturn, &parentReturn, &children, &count) == 0)
+        return;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) == 0 ||
+            attributes.map_state != IsViewable) {
+            continue;
+        }
+        if (processes.count(clientPid(display, children[i])) != 0)
+            found.push_back(infoOf(display, children[i], attributes));
+        else
+            collectWindows(display, children[i], processes, found);
+    }
+    if (children != nullptr)
+        XFree(children);
+}
+
 } // namespace
 
 bool useFixtureDisplay(std::string& error) {
@@ -162,24 +257,19 @@ std::optional<WindowInfo> findWindow(const std::string& title) {
             attributes.map_state != IsViewable || titleOf(display.get(), children[i]) != title) {
             continue;
         }
-        WindowInfo info;
-        info.id = children[i];
-        Window child = 0;
-        XTranslateCoordinates(display.get(), children[i], root, 0, 0, &info.x, &info.y, &child);
-        info.width = attributes.width;
-        info.height = attributes.height;
-        XClassHint hint{};
-        if (XGetClassHint(display.get(), children[i], &hint) != 0) {
-            info.wmClass = hint.res_class != nullptr ? hint.res_class : "";
-            XFree(hint.res_name);
-            XFree(hint.res_class);
-        }
-        info.undecorated = undecorated(display.get(), children[i]);
-        found = info;
+        found = infoOf(display.get(), children[i], attributes);
     }
     if (children != nullptr) {
         XFree(children);
     }
+    return found;
+}
+
+std::vector<WindowInfo> windowsOfProcess(pid_t pid) {
+    std::vector<WindowInfo> found;
+    DisplayHandle display = openDisplay();
+    if (display)
+        collectWindows(display.get(), DefaultRootWindow(display.get()), processTree(pid), found);
     return found;
 }
 

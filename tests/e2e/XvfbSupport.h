@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace xvfb {
@@ -35,6 +36,11 @@ struct WindowInfo {
 
 // The mapped top-level window with this title, if any.
 std::optional<WindowInfo> findWindow(const std::string& title);
+
+// The mapped windows that the process, or a process it started (a message
+// box may come from one), made: asked of the X server, which knows each
+// window's client, not taken from what the windows say of themselves.
+std::vector<WindowInfo> windowsOfProcess(pid_t pid);
 
 // The screen's pixels in the rectangle as 0xRRGGBB, rows top to bottom.
 std::vector<std::uint32_t> screenshot(int x, int y, int width, int height);

@@ -73,8 +73,9 @@ public:
     // At least 1.
     void SetFramePeriod(int ms);
     int GetFramePeriod() const;
-    // Moves and sizes the window and shows it; a width or height of 0 keeps
-    // the stored one. Ignored in full screen.
+    // Moves and sizes the window and shows it once ShowAndUpdate has shown
+    // it (before that it stays hidden); a width or height of 0 keeps the
+    // stored one. Ignored in full screen.
     void SetPosition(int x, int y, int width, int height);
     // Closes the window at once when closeConfirmed is set, else asks
     // OnCloseRequest.

@@ -64,6 +64,8 @@ bool HeadlessDisplay::createWindow(const std::string& title, Size client,
     client_ = client;
     style_ = style;
     open_ = true;
+    visible_ = false;
+    shown_ = false;
     frame_.fill(static_cast<std::uint32_t>(style.backgroundColor) & 0xFFFFFF);
     return true;
 }
@@ -71,11 +73,13 @@ bool HeadlessDisplay::createWindow(const std::string& title, Size client,
 void HeadlessDisplay::destroyWindow() {
     open_ = false;
     visible_ = false;
+    shown_ = false;
     fullScreen_ = false;
 }
 
 void HeadlessDisplay::show(bool minimized) {
     visible_ = true;
+    shown_ = true;
     minimized_ = minimized;
     if (!minimized) {
         post(Event::ofType(EventType::Paint));
@@ -88,7 +92,9 @@ void HeadlessDisplay::setBounds(int x, int y, int width, int height) {
     }
     boundsLog_.push_back({x, y, width, height});
     client_ = {width, height};
-    visible_ = true;
+    if (shown_) {
+        visible_ = true;
+    }
 }
 
 void HeadlessDisplay::minimize() {

@@ -109,6 +109,7 @@ private:
     Size client_;
     bool open_ = false;
     bool visible_ = false;
+    bool shown_ = false; // show was called since the window was made
     bool minimized_ = false;
     bool fullScreen_ = false;
 

@@ -98,6 +98,7 @@ public:
             SDL_DestroyWindow(window_);
         }
         window_ = nullptr;
+        shown_ = false;
         frame_.reset();
         pending_.clear();
         fullScreen_ = false;
@@ -117,6 +118,7 @@ public:
             return;
         }
         SDL_ShowWindow(window_);
+        shown_ = true;
         if (minimized) {
             SDL_MinimizeWindow(window_);
         } else {
@@ -131,7 +133,9 @@ public:
         }
         SDL_SetWindowSize(window_, width, height);
         SDL_SetWindowPosition(window_, x, y);
-        SDL_ShowWindow(window_);
+        if (shown_) {
+            SDL_ShowWindow(window_);
+        }
         position_ = {x, y};
         redrawAll_ = true;
     }
@@ -212,9 +216,9 @@ public:
     }
 
     Point cursorPosition() override {
-        int x = 0;
-        int y = 0;
-        SDL_GetGlobalMouseState(&x, &y);
+        const PointerState pointer = screenPointer();
+        const int x = pointer.x;
+        const int y = pointer.y;
         if (window_ == nullptr) {
             return {x, y};
         }
@@ -231,9 +235,7 @@ public:
 
     int modifiers() override { return keyModifiersOf(static_cast<Uint16>(SDL_GetModState())); }
 
-    bool leftButtonDown() override {
-        return (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
-    }
+    bool leftButtonDown() override { return screenPointer().leftDown; }
 
     Size screenSize() override {
         SDL_DisplayMode mode{};
@@ -258,6 +260,20 @@ public:
     }
 
 private:
+    // The pointer on the screen now. On X11 the server is asked: SDL keeps
+    // its answer until a relative motion arrives, and absolute pointers
+    // (tablets, touch screens, virtual machines, remote desktops) send none,
+    // so a window that followed SDL's answer would stand still under them.
+    PointerState screenPointer() {
+        if (const std::optional<PointerState> pointer = x11Pointer(window_)) {
+            return *pointer;
+        }
+        PointerState pointer;
+        const Uint32 buttons = SDL_GetGlobalMouseState(&pointer.x, &pointer.y);
+        pointer.leftDown = (buttons & SDL_BUTTON_LMASK) != 0;
+        return pointer;
+    }
+
     // Where the frame stands in the window now: the presenters place it the
     // same way, so a pointer maps to the frame pixel shown under it.
     Letterbox letterbox() {
@@ -425,6 +441,8 @@ private:
 
     bool videoReady_ = false;
     SDL_Window* window_ = nullptr;
+    // Placing a window that was never shown leaves it hidden.
+    bool shown_ = false;
     std::unique_ptr<Presenter> presenter_;
     std::unique_ptr<Frame> frame_;
     Point position_;

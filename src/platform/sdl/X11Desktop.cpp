@@ -1,5 +1,6 @@
-// The two X11 details the SDL backend needs and SDL does not offer: naming
-// the window's class, and finding out whether a window manager is running.
+// The X11 details the SDL backend needs and SDL does not offer: naming the
+// window's class, finding out whether a window manager is running, and
+// asking the server where the pointer is.
 
 #include "platform/sdl/X11Desktop.h"
 
@@ -66,6 +67,28 @@ bool hasWindowManager(SDL_Window* window) {
         XFree(data);
     }
     return found;
+}
+
+std::optional<PointerState> x11Pointer(SDL_Window* window) {
+    Display* display = nullptr;
+    Window id = 0;
+    if (!x11Of(window, display, id)) {
+        return std::nullopt;
+    }
+    Window root = 0;
+    Window child = 0;
+    PointerState pointer;
+    int windowX = 0;
+    int windowY = 0;
+    unsigned int mask = 0;
+    // False only says the pointer is on another screen; the root
+    // coordinates are still where it is.
+    XQueryPointer(display, id, &root, &child, &pointer.x, &pointer.y, &windowX, &windowY, &mask);
+    if (root == 0) {
+        return std::nullopt;
+    }
+    pointer.leftDown = (mask & Button1Mask) != 0;
+    return pointer;
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -14,5 +15,16 @@ void setX11WindowClass(SDL_Window* window, const std::string& className);
 // Whether a window manager runs: without one nobody answers SDL's request
 // for full screen, and the window must cover the screen by itself.
 bool hasWindowManager(SDL_Window* window);
+
+// Where the pointer is on the screen and whether its left button is held.
+struct PointerState {
+    int x = 0;
+    int y = 0;
+    bool leftDown = false;
+};
+
+// The pointer as the X server has it now; nothing on other video drivers or
+// when the server cannot say.
+std::optional<PointerState> x11Pointer(SDL_Window* window);
 
 } // namespace platform
