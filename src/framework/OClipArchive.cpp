@@ -233,7 +233,7 @@ bool ReadFrames(ArchiveReader& reader, std::int32_t frameCount, OClip& target,
 
 } // namespace
 
-bool OClip::Load(const char* path) {
+bool OClip::Load(const char* archivePath) {
     Clear();
     Reset();
 
@@ -241,7 +241,7 @@ bool OClip::Load(const char* path) {
     strip = nullptr;
 
     std::vector<std::uint8_t> bytes;
-    if (!platform::ReadWholeFile(path, ClipArchive::kMaxFileBytes, bytes)) {
+    if (!platform::ReadWholeFile(archivePath, ClipArchive::kMaxFileBytes, bytes)) {
         return false;
     }
     ArchiveReader reader(bytes);
@@ -282,12 +282,12 @@ bool OClip::Load(const char* path) {
         }
     }
     for (std::int32_t block = 0; block < blockCount; ++block) {
-        std::int32_t frameCount = 0;
-        if (!reader.ReadI32(frameCount)) {
+        std::int32_t storedFrames = 0;
+        if (!reader.ReadI32(storedFrames)) {
             return false;
         }
         OClip& target = blockCount == 1 ? *this : *AddState();
-        if (!ReadFrames(reader, frameCount, target, images)) {
+        if (!ReadFrames(reader, storedFrames, target, images)) {
             return false;
         }
     }

@@ -65,8 +65,8 @@ std::tm Today() {
 
 } // namespace
 
-AGameOverWnd::AGameOverWnd(OWindow* window, int x, int y, int width, int height)
-    : AFramedWnd(window, x, y, width, height, nullptr, nullptr, nullptr) {
+AGameOverWnd::AGameOverWnd(OWindow* hostWindow, int left, int top, int w, int h)
+    : AFramedWnd(hostWindow, left, top, w, h, nullptr, nullptr, nullptr) {
     okButton = new OClipButton;
 }
 
@@ -98,7 +98,7 @@ bool AGameOverWnd::Build() {
     return true;
 }
 
-void AGameOverWnd::ShowModal(ScreenHolder* holder) {
+void AGameOverWnd::ShowModal(ScreenHolder* screenHolder) {
     g_newGameNeeded = true;
     RemoveNameEntry();
     const AGameWnd& game = *g_battleField;
@@ -106,7 +106,7 @@ void AGameOverWnd::ShowModal(ScreenHolder* holder) {
         ShowNameEntry(game.score);
     else
         ShowPlain(game.score);
-    AFramedWnd::ShowModal(holder);
+    AFramedWnd::ShowModal(screenHolder);
 }
 
 void AGameOverWnd::ShowPlain(int score) {
@@ -123,9 +123,9 @@ void AGameOverWnd::ShowNameEntry(int score) {
     PlaceTitle(kNameTitleY, kNameTitleFrame);
 }
 
-void AGameOverWnd::PlaceTitle(int y, int titleFrame) {
+void AGameOverWnd::PlaceTitle(int rowY, int titleFrame) {
     picture->x = (width - picture->width) / 2;
-    picture->y = y;
+    picture->y = rowY;
     picture->depth = kTitleDepth;
     picture->SetFrame(titleFrame, -1);
 }
@@ -167,10 +167,10 @@ void AGameOverWnd::AddNameEdit() {
     nameEdit->SetFocus(true);
 }
 
-void AGameOverWnd::ShowScore(int score, int y) {
+void AGameOverWnd::ShowScore(int score, int rowY) {
     scoreDisplay.reset();
-    scoreDisplay =
-        std::make_unique<AClipNum>(this, kDigitsArchive, score, kDigits, kDigitsX, y, kDigitGap, 0);
+    scoreDisplay = std::make_unique<AClipNum>(this, kDigitsArchive, score, kDigits, kDigitsX, rowY,
+                                              kDigitGap, 0);
 }
 
 void AGameOverWnd::OnOK() {

@@ -36,8 +36,8 @@ TextStyle VersionStyle() {
 
 } // namespace
 
-AIntroWnd::AIntroWnd(OWindow* window, int x, int y, int width, int height)
-    : OEngine(window, x, y, width, height) {
+AIntroWnd::AIntroWnd(OWindow* hostWindow, int left, int top, int w, int h)
+    : OEngine(hostWindow, left, top, w, h) {
     auto loaded = std::make_unique<OClip>();
     if (!loaded->Load("clp/i1.clp")) {
         ErrorBox("File i1.clp not found!!!");
@@ -46,7 +46,7 @@ AIntroWnd::AIntroWnd(OWindow* window, int x, int y, int width, int height)
     loaded->SetColorKey(kPictureColorKey);
 
     const TextStyle style = VersionStyle();
-    auto version = std::make_unique<AScrollText>(&style, 0, 0, width - kVersionRightMargin,
+    auto version = std::make_unique<AScrollText>(&style, 0, 0, w - kVersionRightMargin,
                                                  kVersionHeight, "", 0, false, 0);
     version->shadowOn = true;
     version->Clear();
@@ -67,9 +67,9 @@ bool AIntroWnd::Init() {
     return true;
 }
 
-void AIntroWnd::ShowModal(ScreenHolder* holder) {
+void AIntroWnd::ShowModal(ScreenHolder* screenHolder) {
     elapsedTotal = 0;
-    OEngine::ShowModal(holder);
+    OEngine::ShowModal(screenHolder);
 }
 
 void AIntroWnd::Tick(int elapsedMs) {

@@ -68,8 +68,8 @@ void ShowText(AScrollText& row, const std::string& text, TextAlign align) {
 
 } // namespace
 
-ATop10Wnd::ATop10Wnd(OWindow* window, int x, int y, int width, int height)
-    : AFramedWnd(window, x, y, width, height, nullptr, nullptr, nullptr),
+ATop10Wnd::ATop10Wnd(OWindow* hostWindow, int left, int top, int w, int h)
+    : AFramedWnd(hostWindow, left, top, w, h, nullptr, nullptr, nullptr),
       submitButton(new OClipButton), clearButton(new OClipButton) {
     okButton = new OClipButton;
 }
@@ -127,10 +127,10 @@ std::string ATop10Wnd::CurrentCode() const {
     return ScoreCode(g_battleField->gameKind, g_battleField->level);
 }
 
-void ATop10Wnd::ShowModal(ScreenHolder* holder) {
+void ATop10Wnd::ShowModal(ScreenHolder* screenHolder) {
     PadMode(g_battleField->scores, CurrentCode(), kShownFillerDate);
     FillRows();
-    AFramedWnd::ShowModal(holder);
+    AFramedWnd::ShowModal(screenHolder);
     g_battleField->gameOver = false;
 }
 

@@ -158,14 +158,14 @@ void OConfig::SetInt(const char* key, int value) {
 }
 
 void OConfig::SetIntArray(const char* key, const int* numbers, int count, char separator) {
-    std::string text = "[";
+    std::string written = "[";
     for (int i = 0; i < count; ++i) {
         if (i > 0)
-            text += separator;
-        text += std::to_string(numbers[i]);
+            written += separator;
+        written += std::to_string(numbers[i]);
     }
-    text += ']';
-    values[key] = std::move(text);
+    written += ']';
+    values[key] = std::move(written);
 }
 
 void OConfig::SetString(const char* key, const std::string& value) {

@@ -93,8 +93,8 @@ TEST_P(SelfPlaying, BoardWithoutAnyMoveEndsInsteadOfWaiting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SelfPlaying, ::testing::ValuesIn(kKinds),
-                         [](const ::testing::TestParamInfo<KindCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<KindCase>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 // Colours on which only the counter-clockwise turn of the cells 0, 1, 8 (and
@@ -174,8 +174,8 @@ TEST_P(SelfPlayingSoak, PlaysThousandsOfTurnsWithEveryTickSound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SelfPlayingSoak, ::testing::ValuesIn(kSoakCases),
-                         [](const ::testing::TestParamInfo<SoakCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<SoakCase>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 } // namespace

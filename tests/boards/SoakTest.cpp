@@ -77,8 +77,8 @@ TEST_P(Soak, BoardsPlayTheirOwnMovesWithEveryTickSound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Configurations, Soak, ::testing::ValuesIn(kSoakCases),
-                         [](const ::testing::TestParamInfo<SoakCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<SoakCase>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 } // namespace

@@ -66,8 +66,8 @@ TEST_P(ShippedSelfPlaySoak, EveryTickKeepsTheBoardsInvariants) {
 }
 
 INSTANTIATE_TEST_SUITE_P(KindsAndDifficulties, ShippedSelfPlaySoak, testing::ValuesIn(kKinds),
-                         [](const testing::TestParamInfo<SoakKind>& info) {
-                             return std::string(info.param.prefix);
+                         [](const testing::TestParamInfo<SoakKind>& testCase) {
+                             return std::string(testCase.param.prefix);
                          });
 
 } // namespace
