@@ -44,8 +44,8 @@ constexpr int kUncoloured = -1;
 } // namespace
 
 CGenericGrid::CGenericGrid(OEngine* ownerScreen, const PictureSet* pictureSet,
-                           std::vector<OClip*>* extras, OConfig* gameConfig, std::string prefix,
-                           int level)
+                           std::vector<OClip*>* extras, OConfig* gameConfig,
+                           const std::string& prefix, int level)
     : owner(ownerScreen), extraClips(extras), pictures(*pictureSet) {
     platform::srand(platform::clock().milliseconds());
     ApplyLevel(*gameConfig, prefix, level);

@@ -19,9 +19,9 @@ constexpr double kMovingDepth = -10;
 } // namespace
 
 CGenericGridEx::CGenericGridEx(OEngine* ownerScreen, const PictureSet* pictureSet,
-                               std::vector<OClip*>* extras, OConfig* gameConfig, std::string prefix,
-                               int level)
-    : TurningBoard(ownerScreen, pictureSet, extras, gameConfig, std::move(prefix), level) {
+                               std::vector<OClip*>* extras, OConfig* gameConfig,
+                               const std::string& prefix, int level)
+    : TurningBoard(ownerScreen, pictureSet, extras, gameConfig, prefix, level) {
     // The base constructor re-rolled straight runs; groups are checked here,
     // where the calls reach this class.
     RemoveReadyMatches();

@@ -21,8 +21,8 @@ template <class Board>
 class SelfPlaying : public Board {
 public:
     SelfPlaying(OEngine* ownerScreen, const PictureSet* pictureSet, std::vector<OClip*>* extras,
-                OConfig* gameConfig, std::string prefix, int level)
-        : Board(ownerScreen, pictureSet, extras, gameConfig, std::move(prefix), level) {
+                OConfig* gameConfig, const std::string& prefix, int level)
+        : Board(ownerScreen, pictureSet, extras, gameConfig, prefix, level) {
         this->hintButton->visible = false;
     }
 

@@ -1,6 +1,7 @@
 #include "framework/ATextBox.h"
 
 #include "framework/AScrollText.h"
+#include "framework/Centring.h"
 #include "framework/OClipButton.h"
 #include "framework/OEngine.h"
 #include "framework/OWindow.h"
@@ -39,7 +40,7 @@ ATextBox::ATextBox(OEngine* ownerScreen, int left, int top, int zOrder, int w, c
 
     bar->x = left + w - bar->width - 1;
     bar->depth = zOrder + 1;
-    downButton->x = bar->x + (bar->width - downButton->width) / 2;
+    downButton->x = bar->x + CentredStart(bar->width, downButton->width);
     downButton->depth = zOrder - 1;
     if (barBetweenButtons) {
         bar->y = top + upButton->height;
@@ -50,10 +51,10 @@ ATextBox::ATextBox(OEngine* ownerScreen, int left, int top, int zOrder, int w, c
         downButton->y = bar->y + bar->height - downButton->height;
         height = bar->height;
     }
-    upButton->x = bar->x + (bar->width - upButton->width) / 2;
+    upButton->x = bar->x + CentredStart(bar->width, upButton->width);
     upButton->y = top;
     upButton->depth = zOrder - 1;
-    thumb->x = bar->x + (bar->width - thumb->width) / 2;
+    thumb->x = bar->x + CentredStart(bar->width, thumb->width);
     thumb->y = upButton->y + upButton->height;
     thumb->depth = zOrder - 1;
     if (frameTemplate != nullptr) {
@@ -158,7 +159,8 @@ void ATextBox::Update() {
         int mx = 0;
         int my = 0;
         CursorPos(mx, my);
-        if (mx >= thumb->x - width / 2 && mx <= thumb->x + 2 * thumb->width) {
+        const int halfWidth = width / 2;
+        if (mx >= thumb->x - halfWidth && mx <= thumb->x + 2 * thumb->width) {
             const int lowest = static_cast<int>(downButton->y - thumb->height);
             thumb->y = std::min(std::max(my, TrackTop()), lowest);
             thumb->depth = z - 2;

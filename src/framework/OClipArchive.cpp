@@ -163,10 +163,10 @@ bool ReadMask(ArchiveReader& reader, OBitmap& image) {
         return false;
     }
     auto plane = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(size + width + 1));
-    std::memset(plane.get() + size, 255, static_cast<std::size_t>(width + 1));
+    std::memset(plane.get() + size, 255, static_cast<std::size_t>(width) + 1);
     for (int row = 0; row < height; ++row) {
-        std::memcpy(plane.get() + std::int64_t{height - 1 - row} * width, rows + row * width,
-                    static_cast<std::size_t>(width));
+        std::memcpy(plane.get() + std::int64_t{height - 1 - row} * width,
+                    rows + std::int64_t{row} * width, static_cast<std::size_t>(width));
     }
     image.pixels->alphaPlane = std::move(plane);
     return true;

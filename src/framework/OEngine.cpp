@@ -197,8 +197,8 @@ void OEngine::MoveClip(OClip& clip, double steps) {
 
 void OEngine::Tick(int elapsedMs) {
     const int period = window ? window->GetFramePeriod() : 0;
-    const double steps =
-        period > 0 ? std::min(static_cast<double>(elapsedMs / period), kMaxTickSteps) : 0.0;
+    const int wholePeriods = period > 0 ? elapsedMs / period : 0;
+    const double steps = std::min(static_cast<double>(wholePeriods), kMaxTickSteps);
     for (std::size_t i = 0; i < clips.size();) {
         OClip* clip = clips[i];
         MoveClip(*clip, steps);

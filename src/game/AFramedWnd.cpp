@@ -1,5 +1,6 @@
 #include "game/AFramedWnd.h"
 
+#include "framework/Centring.h"
 #include "framework/OClip.h"
 #include "framework/OClipButton.h"
 #include "framework/OClipCheckBox.h"
@@ -51,7 +52,7 @@ void AFramedWnd::SetCaption(OClip* clip) {
     caption = clip;
     if (!clip)
         return;
-    clip->x = (buildRect.width - clip->width) / 2;
+    clip->x = CentredStart(buildRect.width, clip->width);
     clip->y = 0;
     clip->depth = 0;
     AddClip(clip);

@@ -1,6 +1,7 @@
 #include "game/AGameOverWnd.h"
 
 #include "framework/AClipNum.h"
+#include "framework/Centring.h"
 #include "framework/OClip.h"
 #include "framework/OClipButton.h"
 #include "framework/OClipEdit.h"
@@ -124,14 +125,14 @@ void AGameOverWnd::ShowNameEntry(int score) {
 }
 
 void AGameOverWnd::PlaceTitle(int rowY, int titleFrame) {
-    picture->x = (width - picture->width) / 2;
+    picture->x = CentredStart(width, picture->width);
     picture->y = rowY;
     picture->depth = kTitleDepth;
     picture->SetFrame(titleFrame, -1);
 }
 
 void AGameOverWnd::PlaceOkButton(int lift) {
-    okButton->x = (width - okButton->width) / 2;
+    okButton->x = CentredStart(width, okButton->width);
     okButton->y = height - okButton->height - lift;
     okButton->depth = kButtonDepth;
 }
@@ -139,7 +140,7 @@ void AGameOverWnd::PlaceOkButton(int lift) {
 void AGameOverWnd::AddPrompt() {
     prompt = new OClip;
     prompt->CopyFrom(PictureClip(kPromptPictureClip), 0);
-    prompt->x = (width - prompt->width) / 2;
+    prompt->x = CentredStart(width, prompt->width);
     prompt->y = kPromptY;
     prompt->depth = kEntryDepth;
     AddClip(prompt);
@@ -148,7 +149,7 @@ void AGameOverWnd::AddPrompt() {
 void AGameOverWnd::AddNameEdit() {
     nameEdit = new OClipEdit;
     nameEdit->CopyFrom(ButtonClip(kNameEditButtonClip), 0);
-    nameEdit->x = (width - nameEdit->width) / 2;
+    nameEdit->x = CentredStart(width, nameEdit->width);
     nameEdit->y = prompt->y + prompt->height + kEditGap;
     nameEdit->depth = kEntryDepth;
     nameEdit->style = kEditStyle;

@@ -1,6 +1,7 @@
 #include "game/AManualWnd.h"
 
 #include "framework/AFileView.h"
+#include "framework/Centring.h"
 #include "framework/OClipButton.h"
 #include "framework/ScaleBitmap.h"
 #include "framework/TextAlign.h"
@@ -78,7 +79,7 @@ bool AManualWnd::Build() {
 }
 
 void AManualWnd::PlaceOkButton() {
-    okButton->x = (width - okButton->width) / 2;
+    okButton->x = CentredStart(width, okButton->width);
     okButton->y = height - okButton->height - kOkButtonLift;
     okButton->depth = kOkButtonDepth;
 }
@@ -136,7 +137,8 @@ int AManualWnd::OnKeyDown(int vk, int modifiers) {
         return AFramedWnd::OnKeyDown(vk, modifiers);
     default:
         textView->OnKeyDown(vk, modifiers);
-        return OEngine::OnKeyDown(vk, modifiers);
+        // Past the frame on purpose: its Esc would close the help, which Esc must not.
+        return OEngine::OnKeyDown(vk, modifiers); // NOLINT(bugprone-parent-virtual-call)
     }
 }
 

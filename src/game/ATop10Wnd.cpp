@@ -1,6 +1,7 @@
 #include "game/ATop10Wnd.h"
 
 #include "framework/AScrollText.h"
+#include "framework/Centring.h"
 #include "framework/ErrorBox.h"
 #include "framework/OClipButton.h"
 #include "framework/TextAlign.h"
@@ -117,7 +118,7 @@ void ATop10Wnd::PlaceOkButton(bool betweenButtons) {
         const double gapStart = submitButton->x + submitButton->width;
         okButton->x = gapStart + (clearButton->x - gapStart - okButton->width) / 2;
     } else {
-        okButton->x = (width - okButton->width) / 2;
+        okButton->x = CentredStart(width, okButton->width);
     }
     okButton->y = height - okButton->height - kButtonLift;
     okButton->depth = kButtonDepth;

@@ -196,7 +196,7 @@ void LoadMusicPlaylist(OMusic& music, bool musicEnabled) {
         music.Play(RandomTrack);
 }
 
-void MusicThreadProc(std::shared_ptr<MusicHandOver> state, platform::Sequencer& sequencer) {
+void MusicThreadProc(const std::shared_ptr<MusicHandOver>& state, platform::Sequencer& sequencer) {
     platform::srand(static_cast<unsigned>(std::time(nullptr)));
     for (;;) {
         const auto event = state->events.WaitAny(kStatusPoll);

@@ -64,4 +64,4 @@ std::optional<int> PickRandomTrack(const std::map<int, std::string>& playlist);
 void LoadMusicPlaylist(OMusic& music, bool musicEnabled);
 
 // The worker: waits for commands, plays, and starts a random track when one has ended.
-void MusicThreadProc(std::shared_ptr<MusicHandOver> state, platform::Sequencer& sequencer);
+void MusicThreadProc(const std::shared_ptr<MusicHandOver>& state, platform::Sequencer& sequencer);

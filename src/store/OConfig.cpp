@@ -7,6 +7,7 @@
 #include <cstring>
 #include <locale.h>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -150,7 +151,7 @@ char* OConfig::GetCString(const char* key, const char* def) {
 
 std::string OConfig::GetString(const char* key, std::string def) {
     const std::string* value = Find(key);
-    return value ? Unescape(Inner(*value)) : def;
+    return value ? Unescape(Inner(*value)) : std::move(def);
 }
 
 void OConfig::SetInt(const char* key, int value) {

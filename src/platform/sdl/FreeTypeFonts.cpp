@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstddef>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -300,7 +301,7 @@ private:
         const int left = penX + face->glyph->bitmap_left;
         const int top = baseline - face->glyph->bitmap_top;
         for (int row = 0; row < static_cast<int>(bitmap.rows); ++row) {
-            const unsigned char* coverage = bitmap.buffer + row * bitmap.pitch;
+            const unsigned char* coverage = bitmap.buffer + std::ptrdiff_t{row} * bitmap.pitch;
             for (int column = 0; column < static_cast<int>(bitmap.width); ++column) {
                 blendPixel(target, left + column, top + row, color, coverage[column]);
             }
@@ -345,7 +346,9 @@ std::unique_ptr<Fonts> makeFreeTypeFonts() {
 
 } // namespace platform
 
-// Sanitizer builds: see LeakSuppressions.h.
+// Sanitizer builds: see LeakSuppressions.h. The reserved name is the one
+// LeakSanitizer calls.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
     return platform::ThirdPartyLeaks;
 }
