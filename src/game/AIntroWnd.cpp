@@ -7,12 +7,14 @@
 #include "framework/TextAlign.h"
 #include "game/BattleField.h"
 #include "game/GameGlobals.h"
+#include "game/GameVersion.h"
 #include "game/ProcessObjects.h"
 #include "platform/Shell.h"
 #include "sound/OMusic.h"
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -53,7 +55,8 @@ AIntroWnd::AIntroWnd(OWindow* hostWindow, int left, int top, int w, int h)
     version->x = kVersionX;
     version->y = kVersionY;
     version->depth = kVersionDepth;
-    version->SetText("Version 1.05 \n", static_cast<int>(TextAlign::Right), false);
+    const std::string versionLine = std::string("Version ") + kGameVersion + " \n";
+    version->SetText(versionLine, static_cast<int>(TextAlign::Right), false);
     version->Render(0, false);
 
     picture = loaded.release();
