@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sound/MusicEvents.h"
+#include "sound/MusicWaits.h"
 #include "sound/OVolumeOut.h"
 
 #include <map>
@@ -24,7 +25,7 @@ constexpr int RandomTrack = -999999;
 // has taken the change, but never longer than a bounded time.
 class OMusic {
 public:
-    OMusic();
+    explicit OMusic(MusicWaits waits = {});
     ~OMusic();
     OMusic(const OMusic&) = delete;
     OMusic& operator=(const OMusic&) = delete;
