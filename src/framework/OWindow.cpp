@@ -13,8 +13,8 @@
 namespace {
 
 // The size a window gets when Create is given none.
-constexpr int DefaultWidth = 640;
-constexpr int DefaultHeight = 480;
+constexpr int kDefaultWidth = 640;
+constexpr int kDefaultHeight = 480;
 
 // Keys pressed while Alt is held without Ctrl, and F10, are the system's
 // (window menu keys): the handlers hear only Alt itself and Alt+F4. With Ctrl
@@ -80,7 +80,7 @@ bool OWindow::Create(const char* windowTitle, const char* className, int w, int 
         return false;
     }
     const bool defaultSize = w == 0 || h == 0;
-    const platform::Size size{defaultSize ? DefaultWidth : w, defaultSize ? DefaultHeight : h};
+    const platform::Size size{defaultSize ? kDefaultWidth : w, defaultSize ? kDefaultHeight : h};
     platform::WindowStyle style;
     style.caption = !noCaption;
     style.resizeFrame = !noResizeFrame;
@@ -103,7 +103,7 @@ bool OWindow::Create(const char* windowTitle, const char* className, int w, int 
 }
 
 void OWindow::ShowAndUpdate() {
-    platform::display().show(showCommand == ShowMinimized);
+    platform::display().show(showCommand == kShowMinimized);
     OnPaint();
 }
 
@@ -278,8 +278,8 @@ void OWindow::DispatchButton(const platform::Event& event) {
 
 bool OWindow::IsDoubleClick(const platform::Event& event) {
     const bool second = pressTracked_ && event.time - pressTime_ < DoubleClickMs &&
-                        std::abs(event.x - pressX_) <= DoubleClickDistance &&
-                        std::abs(event.y - pressY_) <= DoubleClickDistance;
+                        std::abs(event.x - pressX_) <= kDoubleClickDistance &&
+                        std::abs(event.y - pressY_) <= kDoubleClickDistance;
     // A double click ends the sequence: the press after it starts a new one.
     pressTracked_ = !second;
     pressTime_ = event.time;

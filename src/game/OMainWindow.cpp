@@ -181,7 +181,7 @@ bool CreateGameWindow(OMainWindow& window) {
     window.noCaption = true;
     window.noResizeFrame = true;
     window.SetFramePeriod(kFramePeriodMs);
-    return window.Create("Lumavale", "OMainWindow", kGameWidth, kGameHeight, OWindow::ShowNormal);
+    return window.Create("Lumavale", "OMainWindow", kGameWidth, kGameHeight, OWindow::kShowNormal);
 }
 
 int WinMain() {

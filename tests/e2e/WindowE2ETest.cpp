@@ -179,7 +179,7 @@ protected:
         // The pointer starts away from the window, so the window hears of it
         // only when the test moves it.
         ASSERT_TRUE(xvfb::xdotool({"mousemove", "0", "0"}));
-        ASSERT_TRUE(window.Create("Lumavale", "OMainWindow", 800, 600, OWindow::ShowNormal));
+        ASSERT_TRUE(window.Create("Lumavale", "OMainWindow", 800, 600, OWindow::kShowNormal));
         window.ShowAndUpdate();
     }
 

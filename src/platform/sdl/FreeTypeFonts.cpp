@@ -43,7 +43,7 @@ struct MetricAlias {
     const char* family;
 };
 
-constexpr MetricAlias metricAliases[] = {
+constexpr MetricAlias MetricAliases[] = {
     {"arial", "Liberation Sans"},
     {"times new roman", "Liberation Serif"},
     {"courier new", "Liberation Mono"},
@@ -62,7 +62,7 @@ bool sameName(const std::string& a, const std::string& b) {
 // The family that must serve a face, or nothing when any match will do.
 const char* requiredFamily(const std::string& face) {
     const std::string lowered = lowerCase(face);
-    for (const MetricAlias& alias : metricAliases) {
+    for (const MetricAlias& alias : MetricAliases) {
         if (lowered == alias.face || lowered == lowerCase(alias.family)) {
             return alias.family;
         }
