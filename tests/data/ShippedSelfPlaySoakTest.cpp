@@ -9,7 +9,7 @@
 #include "boards/SelfPlayingHarness.h"
 #include "data/DataFiles.h"
 #include "store/EncryptedTextFile.h"
-#include "support/RunLength.h"
+#include "support/SoakVariables.h"
 
 #include <gtest/gtest.h>
 #include <iostream>
