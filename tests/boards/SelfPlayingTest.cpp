@@ -1,4 +1,5 @@
 #include "SelfPlayingHarness.h"
+#include "SoakLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -162,13 +163,7 @@ TEST_P(SelfPlayingSoak, PlaysThousandsOfTurnsWithEveryTickSound) {
         p.dBonusRisk = 0;
         p.collectionSize = c.collectionSize;
         SelfPlayingRun run(h, c.factory(), p);
-        std::vector<const CGenericBall*> seen;
-        while (run.turns < c.turns && run.ticks < c.turns * 2000) {
-            run.Step();
-            const std::string broken = BrokenSelfPlayInvariant(h, seen);
-            ASSERT_EQ(broken, "") << "tick " << run.ticks << ", turn " << run.turns;
-        }
-        EXPECT_GE(run.turns, c.turns);
+        ASSERT_NO_FATAL_FAILURE(PlayEveryTickChecked(run, h, c.turns, BrokenSelfPlayInvariant));
         EXPECT_GT(run.wins, 0);
     }
 }
