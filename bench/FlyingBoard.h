@@ -15,7 +15,7 @@
 
 namespace bench {
 
-constexpr int BoardSide = 11;
+constexpr int kBoardSide = 11;
 
 inline OBitmap* MakeImage(int width, int height, int color, int keyColor) {
     auto* image = new OBitmap(width, height, nullptr);
@@ -48,9 +48,9 @@ public:
         background->AddFrame(MakeImage(585, 600, 0x304050, -1));
         background->depth = 100;
         screen.AddClip(background);
-        for (int cell = 0; cell < BoardSide * BoardSide; ++cell) {
-            const double x = layout.left + (cell % BoardSide) * layout.cell;
-            const double y = layout.top + (cell / BoardSide) * layout.cell;
+        for (int cell = 0; cell < kBoardSide * kBoardSide; ++cell) {
+            const double x = layout.left + (cell % kBoardSide) * layout.cell;
+            const double y = layout.top + (cell / kBoardSide) * layout.cell;
             auto* shadow = new OClip();
             OBitmap* shade = MakeImage(layout.piece, layout.piece, 0x000000, 0xFF00FF);
             shade->alphaLevel = 128;

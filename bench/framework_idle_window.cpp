@@ -29,10 +29,10 @@
 
 namespace {
 
-constexpr int WarmUpMs = 1000;
-constexpr int MeasuredMs = 5000;
-constexpr int Piece = 44;
-constexpr bench::BoardLayout Layout{80, 58, Piece, Piece};
+constexpr int kWarmUpMs = 1000;
+constexpr int kMeasuredMs = 5000;
+constexpr int kPiece = 44;
+constexpr bench::BoardLayout kLayout{80, 58, kPiece, kPiece};
 
 enum class Motion { Idle, Spin, Flight, Whole };
 
@@ -52,18 +52,18 @@ double wallSeconds() {
 OClip* makeSpinner() {
     auto* spinner = new OClip();
     for (int frame = 0; frame < 12; ++frame)
-        spinner->AddFrame(bench::MakeImage(Piece, Piece, 0x406080 + 0x0F0A05 * frame, 0xFF00FF));
+        spinner->AddFrame(bench::MakeImage(kPiece, kPiece, 0x406080 + 0x0F0A05 * frame, 0xFF00FF));
     spinner->frameDelay = 30;
-    spinner->x = Layout.left + 5 * Layout.cell;
-    spinner->y = Layout.top + 5 * Layout.cell;
+    spinner->x = kLayout.left + 5 * kLayout.cell;
+    spinner->y = kLayout.top + 5 * kLayout.cell;
     return spinner;
 }
 
 class MotionWindow : public OWindow {
 public:
     explicit MotionWindow(Motion motion)
-        : board_(screen_, Layout,
-                 motion == Motion::Flight ? bench::BoardSide * bench::BoardSide : 0) {
+        : board_(screen_, kLayout,
+                 motion == Motion::Flight ? bench::kBoardSide * bench::kBoardSide : 0) {
         backgroundColor = 0;
         noCaption = true;
         noResizeFrame = true;
@@ -89,12 +89,12 @@ private:
             start_ = now;
         }
         const std::uint32_t since = now - start_;
-        if (since >= WarmUpMs && !measuring_) {
+        if (since >= kWarmUpMs && !measuring_) {
             measuring_ = true;
             cpu_ = -cpuSeconds();
             wall_ = -wallSeconds();
         }
-        if (since >= WarmUpMs + MeasuredMs) {
+        if (since >= kWarmUpMs + kMeasuredMs) {
             cpu_ += cpuSeconds();
             wall_ += wallSeconds();
             closeConfirmed = true;
@@ -120,7 +120,7 @@ void MotionCpu(benchmark::State& state, Motion motion, const char* path, bool fu
     platform::installDesktopPlatform();
     for (auto _ : state) {
         MotionWindow window(motion);
-        if (!window.Create("Lumavale", "OMainWindow", 800, 600, OWindow::ShowNormal)) {
+        if (!window.Create("Lumavale", "OMainWindow", 800, 600, OWindow::kShowNormal)) {
             state.SkipWithError("no window");
             return;
         }

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr bench::BoardLayout kLayout{60 + 20, 40, 48, 40};
-constexpr int kBoardSide = bench::BoardSide;
+constexpr int kBoardSide = bench::kBoardSide;
 
 class FlyingBoardScreen {
 public:

@@ -2,9 +2,9 @@
 
 #include "framework/screen/OClip.h"
 
-CGenericBall::CGenericBall(OClip* pictureTemplate, OClip* shadowTemplate, int colour)
+CGenericBall::CGenericBall(OClip* pictureTemplate, OClip* shadowTemplate, int ballColour)
     : picture(std::make_unique<OClip>(pictureTemplate, 0)),
-      shadow(std::make_unique<OClip>(shadowTemplate, 0)), colour(colour) {}
+      shadow(std::make_unique<OClip>(shadowTemplate, 0)), colour(ballColour) {}
 
 CGenericBall::~CGenericBall() = default;
 

@@ -43,10 +43,10 @@ constexpr int kUncoloured = -1;
 
 } // namespace
 
-CGenericGrid::CGenericGrid(OEngine* owner, const PictureSet* pictureSet,
-                           std::vector<OClip*>* extraClips, OConfig* gameConfig, std::string prefix,
-                           int level)
-    : owner(owner), extraClips(extraClips), pictures(*pictureSet) {
+CGenericGrid::CGenericGrid(OEngine* ownerScreen, const PictureSet* pictureSet,
+                           std::vector<OClip*>* extras, OConfig* gameConfig,
+                           const std::string& prefix, int level)
+    : owner(ownerScreen), extraClips(extras), pictures(*pictureSet) {
     platform::srand(platform::clock().milliseconds());
     ApplyLevel(*gameConfig, prefix, level);
 
@@ -54,27 +54,27 @@ CGenericGrid::CGenericGrid(OEngine* owner, const PictureSet* pictureSet,
     hintButton->CopyFrom(ExtraTemplate(kHintButtonTemplate), 0);
     hintButton->x = kHintButtonX;
     hintButton->y = kHintButtonY;
-    owner->AddControl(hintButton.get());
+    ownerScreen->AddControl(hintButton.get());
 
     collectionIcon = std::make_unique<OClip>(PictureTemplate(colors), 0);
     collectionIcon->x = kIconX;
     collectionIcon->y = kIconY;
     collectionIcon->depth = kIconDepth;
-    owner->AddClip(collectionIcon.get());
+    ownerScreen->AddClip(collectionIcon.get());
     collectionIconShadow = std::make_unique<OClip>(ExtraTemplate(kShadowTemplate), 0);
     collectionIconShadow->x = kIconX;
     collectionIconShadow->y = kIconY;
     collectionIconShadow->depth = kIconDepth + 1;
-    owner->AddClip(collectionIconShadow.get());
+    ownerScreen->AddClip(collectionIconShadow.get());
 
     FillBoard();
 
-    collectionCounter =
-        std::make_unique<AClipNum>(owner, ExtraTemplate(kDigitTemplate), 0, 2, kCollectionCounterX,
-                                   kCollectionCounterY, kCounterGap, kCounterDepth);
+    collectionCounter = std::make_unique<AClipNum>(ownerScreen, ExtraTemplate(kDigitTemplate), 0, 2,
+                                                   kCollectionCounterX, kCollectionCounterY,
+                                                   kCounterGap, kCounterDepth);
     UpdateCollectionCounter();
     movesCounter =
-        std::make_unique<AClipNum>(owner, ExtraTemplate(kDigitTemplate), 0, 3, kMovesCounterX,
+        std::make_unique<AClipNum>(ownerScreen, ExtraTemplate(kDigitTemplate), 0, 3, kMovesCounterX,
                                    kMovesCounterY, kCounterGap, kCounterDepth);
     SnapshotTurn();
 }

@@ -31,7 +31,7 @@ public:
     // are used only while the board is built. A level outside the walk is
     // clamped into it, and the board then refuses to restore a saved game.
     CGenericGrid(OEngine* owner, const PictureSet* pictures, std::vector<OClip*>* extraClips,
-                 OConfig* gameConfig, std::string prefix, int level);
+                 OConfig* gameConfig, const std::string& prefix, int level);
     virtual ~CGenericGrid();
 
     CGenericGrid(const CGenericGrid&) = delete;

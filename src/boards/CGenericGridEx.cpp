@@ -18,10 +18,10 @@ constexpr double kMovingDepth = -10;
 
 } // namespace
 
-CGenericGridEx::CGenericGridEx(OEngine* owner, const PictureSet* pictures,
-                               std::vector<OClip*>* extraClips, OConfig* gameConfig,
-                               std::string prefix, int level)
-    : TurningBoard(owner, pictures, extraClips, gameConfig, std::move(prefix), level) {
+CGenericGridEx::CGenericGridEx(OEngine* ownerScreen, const PictureSet* pictureSet,
+                               std::vector<OClip*>* extras, OConfig* gameConfig,
+                               const std::string& prefix, int level)
+    : TurningBoard(ownerScreen, pictureSet, extras, gameConfig, prefix, level) {
     // The base constructor re-rolled straight runs; groups are checked here,
     // where the calls reach this class.
     RemoveReadyMatches();

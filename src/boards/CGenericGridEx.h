@@ -15,7 +15,7 @@
 class CGenericGridEx : public TurningBoard<CGenericGrid> {
 public:
     CGenericGridEx(OEngine* owner, const PictureSet* pictures, std::vector<OClip*>* extraClips,
-                   OConfig* gameConfig, std::string prefix, int level);
+                   OConfig* gameConfig, const std::string& prefix, int level);
 
     void OnMouseMove(int x, int y) override;
     bool FindMove() override;

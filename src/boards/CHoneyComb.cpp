@@ -10,9 +10,10 @@ HexStep VerticalStep(int column, int row, int direction) {
 
 } // namespace
 
-CHoneyComb::CHoneyComb(OEngine* owner, const PictureSet* pictures, std::vector<OClip*>* extraClips,
-                       OConfig* gameConfig, std::string prefix, int level)
-    : CGenericGrid(owner, pictures, extraClips, gameConfig, std::move(prefix), level) {
+CHoneyComb::CHoneyComb(OEngine* ownerScreen, const PictureSet* pictureSet,
+                       std::vector<OClip*>* extras, OConfig* gameConfig, const std::string& prefix,
+                       int level)
+    : CGenericGrid(ownerScreen, pictureSet, extras, gameConfig, prefix, level) {
     // The base constructor could only place and check the pieces as a square
     // board; from here on the calls reach this class.
     MoveSpritesToCells();

@@ -17,7 +17,7 @@
 class CHoneyComb : public CGenericGrid {
 public:
     CHoneyComb(OEngine* owner, const PictureSet* pictures, std::vector<OClip*>* extraClips,
-               OConfig* gameConfig, std::string prefix, int level);
+               OConfig* gameConfig, const std::string& prefix, int level);
 
     bool FindMove() override;
     void CellToPixel(int cell, int& x, int& y) override;

@@ -25,10 +25,10 @@ constexpr double kRightRadiusCells = 0.65;
 
 } // namespace
 
-CHoneyCombEx::CHoneyCombEx(OEngine* owner, const PictureSet* pictures,
-                           std::vector<OClip*>* extraClips, OConfig* gameConfig, std::string prefix,
-                           int level)
-    : TurningBoard(owner, pictures, extraClips, gameConfig, std::move(prefix), level) {
+CHoneyCombEx::CHoneyCombEx(OEngine* ownerScreen, const PictureSet* pictureSet,
+                           std::vector<OClip*>* extras, OConfig* gameConfig,
+                           const std::string& prefix, int level)
+    : TurningBoard(ownerScreen, pictureSet, extras, gameConfig, prefix, level) {
     // The hexagonal constructor re-rolled straight runs; groups are checked
     // here, where the calls reach this class.
     RemoveReadyMatches();

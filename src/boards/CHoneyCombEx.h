@@ -14,7 +14,7 @@
 class CHoneyCombEx : public TurningBoard<CHoneyComb> {
 public:
     CHoneyCombEx(OEngine* owner, const PictureSet* pictures, std::vector<OClip*>* extraClips,
-                 OConfig* gameConfig, std::string prefix, int level);
+                 OConfig* gameConfig, const std::string& prefix, int level);
 
     void OnMouseMove(int x, int y) override;
     bool FindMove() override;

@@ -20,9 +20,9 @@ class OEngine;
 template <class Board>
 class SelfPlaying : public Board {
 public:
-    SelfPlaying(OEngine* owner, const PictureSet* pictures, std::vector<OClip*>* extraClips,
-                OConfig* gameConfig, std::string prefix, int level)
-        : Board(owner, pictures, extraClips, gameConfig, std::move(prefix), level) {
+    SelfPlaying(OEngine* ownerScreen, const PictureSet* pictureSet, std::vector<OClip*>* extras,
+                OConfig* gameConfig, const std::string& prefix, int level)
+        : Board(ownerScreen, pictureSet, extras, gameConfig, prefix, level) {
         this->hintButton->visible = false;
     }
 

@@ -86,7 +86,7 @@ void TurningBoard<Board>::PlayFoundTurn() {
 
 template <typename Board>
 bool TurningBoard<Board>::FindMatches() {
-    auto& cells = this->cells;
+    auto& boardCells = this->cells;
     std::vector<int> found;
     // Each flood leaves its marks on its own cells only, so clearing those
     // after it keeps every piece unmarked for the next one.
@@ -97,7 +97,7 @@ bool TurningBoard<Board>::FindMatches() {
         if (!this->HoldsPiece(touched) ||
             std::find(found.begin(), found.end(), touched) != found.end())
             continue;
-        const int colour = cells[touched]->colour;
+        const int colour = boardCells[touched]->colour;
         if (colour == this->colors)
             continue;
         if (colour == 0) {
@@ -115,7 +115,7 @@ bool TurningBoard<Board>::FindMatches() {
             this->AddScore(static_cast<int>(groupCells.size()));
         }
         for (int cell : groupCells)
-            cells[cell]->marked = false;
+            boardCells[cell]->marked = false;
         this->RestoreJokers();
         groupCells.clear();
     }
@@ -123,30 +123,30 @@ bool TurningBoard<Board>::FindMatches() {
     if (this->state != BoardState::Removing)
         return false;
     for (int cell : found)
-        cells[cell]->marked = true;
+        boardCells[cell]->marked = true;
     return true;
 }
 
 template <typename Board>
 void TurningBoard<Board>::FloodGroup(int cell) {
-    auto& cells = this->cells;
+    auto& boardCells = this->cells;
     if (!this->HoldsPiece(cell))
         return;
     // The removal marks serve as the visited marks. An explicit stack instead
     // of recursion: the group is the same, however large the board.
-    const int colour = cells[cell]->colour;
+    const int colour = boardCells[cell]->colour;
     std::vector<int> pending{cell};
-    cells[cell]->marked = true;
+    boardCells[cell]->marked = true;
     groupCells.push_back(cell);
     while (!pending.empty()) {
         const int at = pending.back();
         pending.pop_back();
         for (Side side : kGroupSides) {
             const int neighbour = this->Neighbour(at, side);
-            if (!this->HoldsPiece(neighbour) || cells[neighbour]->marked ||
-                cells[neighbour]->colour != colour)
+            if (!this->HoldsPiece(neighbour) || boardCells[neighbour]->marked ||
+                boardCells[neighbour]->colour != colour)
                 continue;
-            cells[neighbour]->marked = true;
+            boardCells[neighbour]->marked = true;
             groupCells.push_back(neighbour);
             pending.push_back(neighbour);
         }

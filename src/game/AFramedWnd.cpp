@@ -2,6 +2,7 @@
 
 #include "framework/controls/OClipButton.h"
 #include "framework/controls/OClipCheckBox.h"
+#include "framework/image/Centring.h"
 #include "framework/screen/OClip.h"
 #include "framework/screen/ScreenHolder.h"
 #include "platform/Keys.h"
@@ -20,10 +21,10 @@ constexpr int kDialogBackground = 0xE6E6E6;
 
 } // namespace
 
-AFramedWnd::AFramedWnd(OWindow* window, int x, int y, int width, int height, OClip* caption,
-                       OClipButton* okButton, OClipButton* cancelButton)
-    : OEngine(window, x, y, width, height), caption(caption), frame(new OClip), okButton(okButton),
-      cancelButton(cancelButton), buildRect{x, y, width, height} {}
+AFramedWnd::AFramedWnd(OWindow* hostWindow, int left, int top, int w, int h, OClip* captionClip,
+                       OClipButton* ok, OClipButton* cancel)
+    : OEngine(hostWindow, left, top, w, h), caption(captionClip), frame(new OClip), okButton(ok),
+      cancelButton(cancel), buildRect{left, top, w, h} {}
 
 AFramedWnd::~AFramedWnd() {
     DeleteUnlisted(frame);
@@ -51,7 +52,7 @@ void AFramedWnd::SetCaption(OClip* clip) {
     caption = clip;
     if (!clip)
         return;
-    clip->x = (buildRect.width - clip->width) / 2;
+    clip->x = CentredStart(buildRect.width, clip->width);
     clip->y = 0;
     clip->depth = 0;
     AddClip(clip);
@@ -69,7 +70,7 @@ void AFramedWnd::OnControlClicked(OClipButton* control) {
         OnCancel();
 }
 
-OClipControl* AFramedWnd::OnLButtonUp(int x, int y) {
+OClipControl* AFramedWnd::OnLButtonUp(int pointX, int pointY) {
     // A click worth a sound is a release that fires the button it was
     // pressed on, or one that toggles a check box (boxes toggle on any
     // release over them and are never marked pressed); a release over a
@@ -79,7 +80,7 @@ OClipControl* AFramedWnd::OnLButtonUp(int x, int y) {
         if (control->pressed)
             pressed.push_back(control);
     }
-    OClipControl* const control = OEngine::OnLButtonUp(x, y);
+    OClipControl* const control = OEngine::OnLButtonUp(pointX, pointY);
     const bool fired = std::find(pressed.begin(), pressed.end(), control) != pressed.end();
     const bool toggled = dynamic_cast<OClipCheckBox*>(control) != nullptr;
     const bool clicked = control && (fired || toggled);
@@ -98,15 +99,15 @@ int AFramedWnd::OnKeyDown(int vk, int modifiers) {
     return 0;
 }
 
-OClip* AFramedWnd::MakeShadowStrip(const OEngine& covered, int width, int height, int stripX,
-                                   int stripY, int maskX, int maskY) {
+OClip* AFramedWnd::MakeShadowStrip(const OEngine& covered, int stripWidth, int stripHeight,
+                                   int stripX, int stripY, int maskX, int maskY) {
     auto* strip = new OBitmap();
-    strip->Create(width, height, kStripFill, nullptr);
+    strip->Create(stripWidth, stripHeight, kStripFill, nullptr);
     if (covered.backBuffer)
         strip->Blit(covered.backBuffer.get(), covered.x - x + stripX, covered.y - y + stripY,
                     nullptr);
     OBitmap mask;
-    mask.Create(width, height, 0, nullptr);
+    mask.Create(stripWidth, stripHeight, 0, nullptr);
     mask.alphaLevel = kShadowAlpha;
     strip->Blit(&mask, maskX, maskY, nullptr);
     auto* shadow = new OClip;
@@ -115,11 +116,11 @@ OClip* AFramedWnd::MakeShadowStrip(const OEngine& covered, int width, int height
     return shadow;
 }
 
-void AFramedWnd::ShowModal(ScreenHolder* holder) {
+void AFramedWnd::ShowModal(ScreenHolder* screenHolder) {
     // A dialog already shown stays as it is.
     if (this->holder)
         return;
-    const OEngine* const covered = holder ? holder->current : nullptr;
+    const OEngine* const covered = screenHolder ? screenHolder->current : nullptr;
     if (covered) {
         // The bottom strip shows what lies under the dialog's last rows, the
         // right strip what lies under its last columns; both darken all but
@@ -135,7 +136,7 @@ void AFramedWnd::ShowModal(ScreenHolder* holder) {
         rightShadow->y = 0;
         AddClip(rightShadow);
     }
-    OEngine::ShowModal(holder);
+    OEngine::ShowModal(screenHolder);
 }
 
 void AFramedWnd::Close(int result) {

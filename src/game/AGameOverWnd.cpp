@@ -3,6 +3,7 @@
 #include "framework/controls/AClipNum.h"
 #include "framework/controls/OClipButton.h"
 #include "framework/controls/OClipEdit.h"
+#include "framework/image/Centring.h"
 #include "framework/screen/OClip.h"
 #include "game/BattleField.h"
 #include "game/GameGlobals.h"
@@ -65,8 +66,8 @@ std::tm Today() {
 
 } // namespace
 
-AGameOverWnd::AGameOverWnd(OWindow* window, int x, int y, int width, int height)
-    : AFramedWnd(window, x, y, width, height, nullptr, nullptr, nullptr) {
+AGameOverWnd::AGameOverWnd(OWindow* hostWindow, int left, int top, int w, int h)
+    : AFramedWnd(hostWindow, left, top, w, h, nullptr, nullptr, nullptr) {
     okButton = new OClipButton;
 }
 
@@ -98,7 +99,7 @@ bool AGameOverWnd::Build() {
     return true;
 }
 
-void AGameOverWnd::ShowModal(ScreenHolder* holder) {
+void AGameOverWnd::ShowModal(ScreenHolder* screenHolder) {
     g_newGameNeeded = true;
     RemoveNameEntry();
     const AGameWnd& game = *g_battleField;
@@ -106,7 +107,7 @@ void AGameOverWnd::ShowModal(ScreenHolder* holder) {
         ShowNameEntry(game.score);
     else
         ShowPlain(game.score);
-    AFramedWnd::ShowModal(holder);
+    AFramedWnd::ShowModal(screenHolder);
 }
 
 void AGameOverWnd::ShowPlain(int score) {
@@ -123,15 +124,15 @@ void AGameOverWnd::ShowNameEntry(int score) {
     PlaceTitle(kNameTitleY, kNameTitleFrame);
 }
 
-void AGameOverWnd::PlaceTitle(int y, int titleFrame) {
-    picture->x = (width - picture->width) / 2;
-    picture->y = y;
+void AGameOverWnd::PlaceTitle(int rowY, int titleFrame) {
+    picture->x = CentredStart(width, picture->width);
+    picture->y = rowY;
     picture->depth = kTitleDepth;
     picture->SetFrame(titleFrame, -1);
 }
 
 void AGameOverWnd::PlaceOkButton(int lift) {
-    okButton->x = (width - okButton->width) / 2;
+    okButton->x = CentredStart(width, okButton->width);
     okButton->y = height - okButton->height - lift;
     okButton->depth = kButtonDepth;
 }
@@ -139,7 +140,7 @@ void AGameOverWnd::PlaceOkButton(int lift) {
 void AGameOverWnd::AddPrompt() {
     prompt = new OClip;
     prompt->CopyFrom(PictureClip(kPromptPictureClip), 0);
-    prompt->x = (width - prompt->width) / 2;
+    prompt->x = CentredStart(width, prompt->width);
     prompt->y = kPromptY;
     prompt->depth = kEntryDepth;
     AddClip(prompt);
@@ -148,7 +149,7 @@ void AGameOverWnd::AddPrompt() {
 void AGameOverWnd::AddNameEdit() {
     nameEdit = new OClipEdit;
     nameEdit->CopyFrom(ButtonClip(kNameEditButtonClip), 0);
-    nameEdit->x = (width - nameEdit->width) / 2;
+    nameEdit->x = CentredStart(width, nameEdit->width);
     nameEdit->y = prompt->y + prompt->height + kEditGap;
     nameEdit->depth = kEntryDepth;
     nameEdit->style = kEditStyle;
@@ -167,10 +168,10 @@ void AGameOverWnd::AddNameEdit() {
     nameEdit->SetFocus(true);
 }
 
-void AGameOverWnd::ShowScore(int score, int y) {
+void AGameOverWnd::ShowScore(int score, int rowY) {
     scoreDisplay.reset();
-    scoreDisplay =
-        std::make_unique<AClipNum>(this, kDigitsArchive, score, kDigits, kDigitsX, y, kDigitGap, 0);
+    scoreDisplay = std::make_unique<AClipNum>(this, kDigitsArchive, score, kDigits, kDigitsX, rowY,
+                                              kDigitGap, 0);
 }
 
 void AGameOverWnd::OnOK() {

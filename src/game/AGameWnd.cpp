@@ -40,8 +40,8 @@ constexpr int kDialogYes = 0;
 
 } // namespace
 
-AGameWnd::AGameWnd(OWindow* window, int x, int y, int width, int height)
-    : OEngine(window, x, y, width, height), optionsFileName(g_gameFiles.playerDataFile) {
+AGameWnd::AGameWnd(OWindow* hostWindow, int left, int top, int w, int h)
+    : OEngine(hostWindow, left, top, w, h), optionsFileName(g_gameFiles.playerDataFile) {
     background = std::make_unique<OClip>();
     levelIndicator = std::make_unique<OClip>();
     for (const layout::PanelButton& entry : layout::kPanelButtons)
@@ -156,11 +156,11 @@ void AGameWnd::BuildPanel() {
 void AGameWnd::BuildKindSelector() {
     std::vector<std::unique_ptr<OClip>> templates;
     std::vector<OClip*> items;
-    for (int y : layout::kSelectorY) {
+    for (int selectorY : layout::kSelectorY) {
         auto item = std::make_unique<OClip>();
         item->CopyFrom(ButtonClip(layout::kSelectorButtonClip), 0);
         item->x = layout::kSelectorX;
-        item->y = y;
+        item->y = selectorY;
         item->depth = layout::kSelectorDepth;
         items.push_back(item.get());
         templates.push_back(std::move(item));
@@ -252,24 +252,25 @@ int AGameWnd::OnRButtonDown(int, int) {
     return 0;
 }
 
-OClipControl* AGameWnd::OnLButtonDown(int x, int y) {
-    if (y <= layout::kDragBandHeight && x <= width) {
-        dragX = x;
-        dragY = y;
+OClipControl* AGameWnd::OnLButtonDown(int pointX, int pointY) {
+    if (pointY <= layout::kDragBandHeight && pointX <= width) {
+        dragX = pointX;
+        dragY = pointY;
         dragging = true;
         return nullptr;
     }
-    return OEngine::OnLButtonDown(x, y);
+    return OEngine::OnLButtonDown(pointX, pointY);
 }
 
-OClipControl* AGameWnd::OnLButtonUp(int x, int y) {
+OClipControl* AGameWnd::OnLButtonUp(int pointX, int pointY) {
     dragging = false;
     // A panel button released over itself has already acted in here.
-    OClipControl* control = OEngine::OnLButtonUp(x, y);
+    OClipControl* control = OEngine::OnLButtonUp(pointX, pointY);
     int kind = gameKind;
-    if (KindChosenAt(control, x, y, kind))
+    if (KindChosenAt(control, pointX, pointY, kind))
         ChooseKind(kind);
-    if (paused && x > kResumeLeft && x < kResumeRight && y > layout::kDragBandHeight) {
+    if (paused && pointX > kResumeLeft && pointX < kResumeRight &&
+        pointY > layout::kDragBandHeight) {
         Resume(true);
         return nullptr;
     }
@@ -278,16 +279,16 @@ OClipControl* AGameWnd::OnLButtonUp(int x, int y) {
     return control;
 }
 
-bool AGameWnd::KindChosenAt(OClipControl* control, int x, int y, int& kind) {
+bool AGameWnd::KindChosenAt(OClipControl* control, int pointX, int pointY, int& kind) {
     bool chosen = false;
     if (kindSelector) {
         chosen = kindSelector->HandleClick(control);
         kind = kindSelector->selected;
     }
-    if (x < layout::kHotZoneLeft || x > layout::kHotZoneRight)
+    if (pointX < layout::kHotZoneLeft || pointX > layout::kHotZoneRight)
         return chosen;
     for (int zone = 0; zone < static_cast<int>(std::size(layout::kHotZones)); ++zone) {
-        if (y >= layout::kHotZones[zone].top && y <= layout::kHotZones[zone].bottom) {
+        if (pointY >= layout::kHotZones[zone].top && pointY <= layout::kHotZones[zone].bottom) {
             kind = zone;
             chosen = true;
         }
@@ -434,12 +435,12 @@ void AGameWnd::RedrawAfterDialog() {
     DrawAll();
 }
 
-void AGameWnd::ShowModal(ScreenHolder* holder) {
+void AGameWnd::ShowModal(ScreenHolder* screenHolder) {
     if (window) {
         if (windowMode)
             windowMode = window->EnterFullScreen();
         else
             window->LeaveFullScreen();
     }
-    OEngine::ShowModal(holder);
+    OEngine::ShowModal(screenHolder);
 }

@@ -7,6 +7,7 @@
 #include "framework/window/OWindow.h"
 #include "game/BattleField.h"
 #include "game/GameGlobals.h"
+#include "game/GameVersion.h"
 #include "game/ProcessObjects.h"
 #include "game/ReinstallExit.h"
 #include "game/WindowPlacement.h"
@@ -15,6 +16,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -38,8 +40,8 @@ TextStyle VersionStyle() {
 
 } // namespace
 
-AIntroWnd::AIntroWnd(OWindow* window, int x, int y, int width, int height)
-    : OEngine(window, x, y, width, height) {
+AIntroWnd::AIntroWnd(OWindow* hostWindow, int left, int top, int w, int h)
+    : OEngine(hostWindow, left, top, w, h) {
     auto loaded = std::make_unique<OClip>();
     if (!loaded->Load("clp/i1.clp")) {
         ErrorBox("File i1.clp not found!!!");
@@ -48,14 +50,15 @@ AIntroWnd::AIntroWnd(OWindow* window, int x, int y, int width, int height)
     loaded->SetColorKey(kPictureColorKey);
 
     const TextStyle style = VersionStyle();
-    auto version = std::make_unique<AScrollText>(&style, 0, 0, width - kVersionRightMargin,
+    auto version = std::make_unique<AScrollText>(&style, 0, 0, w - kVersionRightMargin,
                                                  kVersionHeight, "", 0, false, 0);
     version->shadowOn = true;
     version->Clear();
     version->x = kVersionX;
     version->y = kVersionY;
     version->depth = kVersionDepth;
-    version->SetText("Version 1.05 \n", static_cast<int>(TextAlign::Right), false);
+    const std::string versionLine = std::string("Version ") + kGameVersion + " \n";
+    version->SetText(versionLine, static_cast<int>(TextAlign::Right), false);
     version->Render(0, false);
 
     picture = loaded.release();
@@ -69,9 +72,9 @@ bool AIntroWnd::Init() {
     return true;
 }
 
-void AIntroWnd::ShowModal(ScreenHolder* holder) {
+void AIntroWnd::ShowModal(ScreenHolder* screenHolder) {
     elapsedTotal = 0;
-    OEngine::ShowModal(holder);
+    OEngine::ShowModal(screenHolder);
 }
 
 void AIntroWnd::Tick(int elapsedMs) {

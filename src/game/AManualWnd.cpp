@@ -1,6 +1,7 @@
 #include "game/AManualWnd.h"
 
 #include "framework/controls/OClipButton.h"
+#include "framework/image/Centring.h"
 #include "framework/image/ScaleBitmap.h"
 #include "framework/richtext/AFileView.h"
 #include "framework/richtext/TextAlign.h"
@@ -48,12 +49,12 @@ std::unique_ptr<OClip> ScaledTrack() {
 
 } // namespace
 
-AManualWnd::AManualWnd(OWindow* window, int x, int y, int width, int height, OClip* caption)
-    : AFramedWnd(window, x, y, width, height, caption, new OClipButton, nullptr) {
+AManualWnd::AManualWnd(OWindow* hostWindow, int left, int top, int w, int h, OClip* captionClip)
+    : AFramedWnd(hostWindow, left, top, w, h, captionClip, new OClipButton, nullptr) {
     // The view keeps a copy of the track.
     const std::unique_ptr<OClip> track = ScaledTrack();
     textView = std::make_unique<AFileView>(
-        this, kViewX, kViewY, kViewDepth, width - kViewWidthLess, ButtonClip(kUpButtonClip),
+        this, kViewX, kViewY, kViewDepth, w - kViewWidthLess, ButtonClip(kUpButtonClip),
         ButtonClip(kDownButtonClip), ButtonClip(kThumbClip), track.get(), nullptr,
         g_gameFiles.helpFile, g_gameFiles.helpKey, &kDocumentStyle,
         static_cast<int>(TextAlign::Justify), true, kShadowColour, kViewMargin, kViewMargin,
@@ -78,15 +79,15 @@ bool AManualWnd::Build() {
 }
 
 void AManualWnd::PlaceOkButton() {
-    okButton->x = (width - okButton->width) / 2;
+    okButton->x = CentredStart(width, okButton->width);
     okButton->y = height - okButton->height - kOkButtonLift;
     okButton->depth = kOkButtonDepth;
 }
 
-void AManualWnd::ShowModal(ScreenHolder* holder) {
+void AManualWnd::ShowModal(ScreenHolder* screenHolder) {
     textView->ScrollTo(0);
     PlaceOkButton();
-    AFramedWnd::ShowModal(holder);
+    AFramedWnd::ShowModal(screenHolder);
 }
 
 void AManualWnd::OnOK() {
@@ -104,14 +105,14 @@ void AManualWnd::Tick(int elapsedMs) {
 
 // A press on the thumb starts a drag, on an arrow button a scroll that lasts
 // until the release, on the track beside the thumb a page.
-OClipControl* AManualWnd::OnLButtonDown(int x, int y) {
-    OClipControl* const pressed = OEngine::OnLButtonDown(x, y);
+OClipControl* AManualWnd::OnLButtonDown(int pointX, int pointY) {
+    OClipControl* const pressed = OEngine::OnLButtonDown(pointX, pointY);
     textView->OnControlDown(pressed);
     return pressed;
 }
 
-OClipControl* AManualWnd::OnLButtonUp(int x, int y) {
-    OClipControl* const released = AFramedWnd::OnLButtonUp(x, y);
+OClipControl* AManualWnd::OnLButtonUp(int pointX, int pointY) {
+    OClipControl* const released = AFramedWnd::OnLButtonUp(pointX, pointY);
     textView->OnControlUp(released);
     return released;
 }
@@ -136,7 +137,8 @@ int AManualWnd::OnKeyDown(int vk, int modifiers) {
         return AFramedWnd::OnKeyDown(vk, modifiers);
     default:
         textView->OnKeyDown(vk, modifiers);
-        return OEngine::OnKeyDown(vk, modifiers);
+        // Past the frame on purpose: its Esc would close the help, which Esc must not.
+        return OEngine::OnKeyDown(vk, modifiers); // NOLINT(bugprone-parent-virtual-call)
     }
 }
 

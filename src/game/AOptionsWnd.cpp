@@ -118,8 +118,8 @@ int LevelVolume(int level) {
     return level * kMaxVolume / kTopSegment;
 }
 
-AOptionsWnd::AOptionsWnd(OWindow* window, int x, int y, int width, int height)
-    : AFramedWnd(window, x, y, width, height, nullptr, new OClipButton, new OClipButton),
+AOptionsWnd::AOptionsWnd(OWindow* hostWindow, int left, int top, int w, int h)
+    : AFramedWnd(hostWindow, left, top, w, h, nullptr, new OClipButton, new OClipButton),
       skinStrip(std::make_unique<OClip>()), soundCheck(new OClipCheckBox),
       musicCheck(new OClipCheckBox), autosaveCheck(new OClipCheckBox) {}
 
@@ -239,7 +239,7 @@ void AOptionsWnd::BuildBars() {
         bar->SetLevel(kInitialBarLevel);
 }
 
-void AOptionsWnd::ShowModal(ScreenHolder* holder) {
+void AOptionsWnd::ShowModal(ScreenHolder* screenHolder) {
     if (const AGameWnd* game = g_battleField)
         LoadGameOptions(*game);
     savedMusicEnabled = g_musicEnabled;
@@ -249,7 +249,7 @@ void AOptionsWnd::ShowModal(ScreenHolder* holder) {
     musicBar->SetLevel(VolumeLevel(savedMusicVolume));
     soundBar->SetLevel(VolumeLevel(savedSoundVolume));
     SetChecked(*musicCheck, g_musicEnabled);
-    AFramedWnd::ShowModal(holder);
+    AFramedWnd::ShowModal(screenHolder);
 }
 
 void AOptionsWnd::LoadGameOptions(const AGameWnd& game) {
@@ -263,9 +263,9 @@ void AOptionsWnd::LoadGameOptions(const AGameWnd& game) {
     SetChecked(*autosaveCheck, game.autosave);
 }
 
-OClipControl* AOptionsWnd::OnLButtonUp(int x, int y) {
+OClipControl* AOptionsWnd::OnLButtonUp(int pointX, int pointY) {
     // A check box under the release has already toggled itself.
-    OClipControl* const clicked = AFramedWnd::OnLButtonUp(x, y);
+    OClipControl* const clicked = AFramedWnd::OnLButtonUp(pointX, pointY);
     speedBar->HandleClick(clicked);
     if (soundBar->HandleClick(clicked) && g_sound)
         g_sound->SetVolume(LevelVolume(soundBar->level));
@@ -277,20 +277,20 @@ OClipControl* AOptionsWnd::OnLButtonUp(int x, int y) {
         g_musicEnabled = musicCheck->checked;
         FollowMusicSwitch();
     }
-    CyclePreviewsAt(x, y, +1);
+    CyclePreviewsAt(pointX, pointY, +1);
     if (difficultyGroup->HandleClick(clicked))
         difficulty = difficultyGroup->selected;
     return clicked;
 }
 
-int AOptionsWnd::OnRButtonUp(int x, int y) {
-    CyclePreviewsAt(x, y, -1);
+int AOptionsWnd::OnRButtonUp(int pointX, int pointY) {
+    CyclePreviewsAt(pointX, pointY, -1);
     return 0;
 }
 
-void AOptionsWnd::CyclePreviewsAt(int x, int y, int direction) {
+void AOptionsWnd::CyclePreviewsAt(int pointX, int pointY, int direction) {
     for (OClip* preview : previews) {
-        if (!CoversPoint(*preview, x - this->x, y - this->y))
+        if (!CoversPoint(*preview, pointX - this->x, pointY - this->y))
             continue;
         StepToFreePicture(*preview, direction);
         if (g_sound)
@@ -302,21 +302,21 @@ void AOptionsWnd::CyclePreviewsAt(int x, int y, int direction) {
 // keeps what it shows.
 void AOptionsWnd::StepToFreePicture(OClip& preview, int direction) {
     const int count = preview.frameCount;
-    int frame = preview.currentFrame;
+    int pictureFrame = preview.currentFrame;
     for (int step = 1; step < count; ++step) {
-        frame = (frame + direction + count) % count;
-        if (IsFreePicture(preview, frame)) {
-            preview.SetFrame(frame, -1);
+        pictureFrame = (pictureFrame + direction + count) % count;
+        if (IsFreePicture(preview, pictureFrame)) {
+            preview.SetFrame(pictureFrame, -1);
             return;
         }
     }
 }
 
-bool AOptionsWnd::IsFreePicture(const OClip& preview, int frame) const {
-    if (!skinStrip->frames[frame]->HasPixels())
+bool AOptionsWnd::IsFreePicture(const OClip& preview, int pictureFrame) const {
+    if (!skinStrip->frames[pictureFrame]->HasPixels())
         return false;
     return std::none_of(previews.begin(), previews.end(), [&](const OClip* other) {
-        return other != &preview && other->currentFrame == frame;
+        return other != &preview && other->currentFrame == pictureFrame;
     });
 }
 

@@ -1,6 +1,7 @@
 #include "game/ATop10Wnd.h"
 
 #include "framework/controls/OClipButton.h"
+#include "framework/image/Centring.h"
 #include "framework/richtext/AScrollText.h"
 #include "framework/richtext/TextAlign.h"
 #include "framework/window/ErrorBox.h"
@@ -68,8 +69,8 @@ void ShowText(AScrollText& row, const std::string& text, TextAlign align) {
 
 } // namespace
 
-ATop10Wnd::ATop10Wnd(OWindow* window, int x, int y, int width, int height)
-    : AFramedWnd(window, x, y, width, height, nullptr, nullptr, nullptr),
+ATop10Wnd::ATop10Wnd(OWindow* hostWindow, int left, int top, int w, int h)
+    : AFramedWnd(hostWindow, left, top, w, h, nullptr, nullptr, nullptr),
       submitButton(new OClipButton), clearButton(new OClipButton) {
     okButton = new OClipButton;
 }
@@ -117,7 +118,7 @@ void ATop10Wnd::PlaceOkButton(bool betweenButtons) {
         const double gapStart = submitButton->x + submitButton->width;
         okButton->x = gapStart + (clearButton->x - gapStart - okButton->width) / 2;
     } else {
-        okButton->x = (width - okButton->width) / 2;
+        okButton->x = CentredStart(width, okButton->width);
     }
     okButton->y = height - okButton->height - kButtonLift;
     okButton->depth = kButtonDepth;
@@ -127,10 +128,10 @@ std::string ATop10Wnd::CurrentCode() const {
     return ScoreCode(g_battleField->gameKind, g_battleField->level);
 }
 
-void ATop10Wnd::ShowModal(ScreenHolder* holder) {
+void ATop10Wnd::ShowModal(ScreenHolder* screenHolder) {
     PadMode(g_battleField->scores, CurrentCode(), kShownFillerDate);
     FillRows();
-    AFramedWnd::ShowModal(holder);
+    AFramedWnd::ShowModal(screenHolder);
     g_battleField->gameOver = false;
 }
 

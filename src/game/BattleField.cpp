@@ -47,8 +47,8 @@ std::unique_ptr<OClip> LoadClip(const char* pathFormat, int number) {
 
 } // namespace
 
-BattleField::BattleField(OWindow* window, int x, int y, int width, int height)
-    : AGameWnd(window, x, y, width, height) {
+BattleField::BattleField(OWindow* hostWindow, int left, int top, int w, int h)
+    : AGameWnd(hostWindow, left, top, w, h) {
     LoadGameConfig();
     LoadPieceClips();
     levelNumber = 1;
@@ -165,29 +165,29 @@ void BattleField::AdvanceLevel() {
         board->SetScore(carried);
 }
 
-OClipControl* BattleField::OnMouseMove(int x, int y) {
+OClipControl* BattleField::OnMouseMove(int pointX, int pointY) {
     if (board)
-        board->OnMouseMove(x, y);
-    return AGameWnd::OnMouseMove(x, y);
+        board->OnMouseMove(pointX, pointY);
+    return AGameWnd::OnMouseMove(pointX, pointY);
 }
 
-OClipControl* BattleField::OnLButtonDown(int x, int y) {
+OClipControl* BattleField::OnLButtonDown(int pointX, int pointY) {
     if (board)
-        board->OnLButtonDown(x, y);
-    return AGameWnd::OnLButtonDown(x, y);
+        board->OnLButtonDown(pointX, pointY);
+    return AGameWnd::OnLButtonDown(pointX, pointY);
 }
 
-OClipControl* BattleField::OnLButtonUp(int x, int y) {
-    OClipControl* control = AGameWnd::OnLButtonUp(x, y);
+OClipControl* BattleField::OnLButtonUp(int pointX, int pointY) {
+    OClipControl* control = AGameWnd::OnLButtonUp(pointX, pointY);
     // Also without a control: the board looks for its own hint button.
     if (board)
         board->OnControl(control);
     return control;
 }
 
-int BattleField::OnRButtonDown(int x, int y) {
+int BattleField::OnRButtonDown(int pointX, int pointY) {
     if (board)
-        board->OnRButtonDown(x, y);
+        board->OnRButtonDown(pointX, pointY);
     return 0;
 }
 

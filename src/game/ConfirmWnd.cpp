@@ -14,8 +14,8 @@ constexpr double kButtonDepth = -4.0;
 
 } // namespace
 
-ConfirmWnd::ConfirmWnd(OWindow* window, int x, int y, int width, int height)
-    : AFramedWnd(window, x, y, width, height, nullptr, nullptr, nullptr),
+ConfirmWnd::ConfirmWnd(OWindow* hostWindow, int left, int top, int w, int h)
+    : AFramedWnd(hostWindow, left, top, w, h, nullptr, nullptr, nullptr),
       yesButton(new OClipButton), noButton(new OClipButton) {}
 
 ConfirmWnd::~ConfirmWnd() {
@@ -52,22 +52,22 @@ bool ConfirmWnd::BuildConfirm(int panelClip, NoButtonRow row, bool sortNow) {
     return true;
 }
 
-AClearTop10Wnd::AClearTop10Wnd(OWindow* window, int x, int y, int width, int height)
-    : ConfirmWnd(window, x, y, width, height) {}
+AClearTop10Wnd::AClearTop10Wnd(OWindow* hostWindow, int left, int top, int w, int h)
+    : ConfirmWnd(hostWindow, left, top, w, h) {}
 
 bool AClearTop10Wnd::Build() {
     return BuildConfirm(kPanelClip, NoButtonRow::OwnHeight, true);
 }
 
-AExitWnd::AExitWnd(OWindow* window, int x, int y, int width, int height)
-    : ConfirmWnd(window, x, y, width, height) {}
+AExitWnd::AExitWnd(OWindow* hostWindow, int left, int top, int w, int h)
+    : ConfirmWnd(hostWindow, left, top, w, h) {}
 
 bool AExitWnd::Build() {
     return BuildConfirm(kPanelClip, NoButtonRow::YesHeight, true);
 }
 
-ARestartWnd::ARestartWnd(OWindow* window, int x, int y, int width, int height)
-    : ConfirmWnd(window, x, y, width, height) {}
+ARestartWnd::ARestartWnd(OWindow* hostWindow, int left, int top, int w, int h)
+    : ConfirmWnd(hostWindow, left, top, w, h) {}
 
 bool ARestartWnd::Build() {
     return BuildConfirm(kPanelClip, NoButtonRow::OwnHeight, false);

@@ -5,7 +5,7 @@
 // stands here.
 
 inline constexpr char g_siteLink[] = "https://lumavale.org/?r=qzl";
-inline constexpr char g_siteLink2[] = "https://lumavale.org/?r=qzl";
+inline constexpr const char* g_siteLink2 = g_siteLink;
 inline constexpr char g_cardLink[] = "https://lumavale.org/cards/?r=qzl";
 
 // The score submission: the script that receives the best score of a mode

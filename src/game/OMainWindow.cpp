@@ -113,31 +113,31 @@ void OMainWindow::OnPaint() {
     }
 }
 
-void OMainWindow::OnMouseMove(int x, int y) {
+void OMainWindow::OnMouseMove(int pointX, int pointY) {
     if (g_screenHolder.current)
-        g_screenHolder.current->OnMouseMove(x, y);
+        g_screenHolder.current->OnMouseMove(pointX, pointY);
 }
 
-void OMainWindow::OnLButtonDown(int x, int y) {
+void OMainWindow::OnLButtonDown(int pointX, int pointY) {
     if (g_screenHolder.current)
-        g_screenHolder.current->OnLButtonDown(x, y);
+        g_screenHolder.current->OnLButtonDown(pointX, pointY);
     g_screenHolder.capture = g_screenHolder.current;
 }
 
-void OMainWindow::OnRButtonDown(int x, int y) {
+void OMainWindow::OnRButtonDown(int pointX, int pointY) {
     if (g_screenHolder.current)
-        g_screenHolder.current->OnRButtonDown(x, y);
+        g_screenHolder.current->OnRButtonDown(pointX, pointY);
     g_screenHolder.capture = g_screenHolder.current;
 }
 
-void OMainWindow::OnLButtonUp(int x, int y) {
+void OMainWindow::OnLButtonUp(int pointX, int pointY) {
     if (g_screenHolder.current && g_screenHolder.current == g_screenHolder.capture)
-        g_screenHolder.current->OnLButtonUp(x, y);
+        g_screenHolder.current->OnLButtonUp(pointX, pointY);
 }
 
-void OMainWindow::OnRButtonUp(int x, int y) {
+void OMainWindow::OnRButtonUp(int pointX, int pointY) {
     if (g_screenHolder.current && g_screenHolder.current == g_screenHolder.capture)
-        g_screenHolder.current->OnRButtonUp(x, y);
+        g_screenHolder.current->OnRButtonUp(pointX, pointY);
 }
 
 void OMainWindow::OnKeyDown(int vk, int modifiers) {
@@ -178,7 +178,7 @@ bool CreateGameWindow(OMainWindow& window) {
     window.noCaption = true;
     window.noResizeFrame = true;
     window.SetFramePeriod(kFramePeriodMs);
-    return window.Create("Lumavale", "OMainWindow", kGameWidth, kGameHeight, OWindow::ShowNormal);
+    return window.Create("Lumavale", "OMainWindow", kGameWidth, kGameHeight, OWindow::kShowNormal);
 }
 
 int WinMain() {

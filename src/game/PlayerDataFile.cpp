@@ -82,8 +82,8 @@ PlayerOptions DefaultsKeeping(const PlayerOptions& read) {
 
 } // namespace
 
-PlayerDataFile::PlayerDataFile(OConfig& store, const std::string& path)
-    : store(store), path(path) {}
+PlayerDataFile::PlayerDataFile(OConfig& optionsStore, const std::string& filePath)
+    : store(optionsStore), path(filePath) {}
 
 void PlayerDataFile::RemoveStaleTemp() {
     RemoveStaleSaveTemp(path.c_str());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sound/MusicEvents.h"
+#include "sound/MusicWaits.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -13,6 +14,8 @@
 // the sequencer.
 struct MusicHandOver {
     MusicEvents events;
+    // Set before the worker starts, read-only afterwards.
+    MusicWaits waits;
 
     // Guards every field below except the playlist.
     std::mutex lock;

@@ -17,15 +17,6 @@
 
 namespace {
 
-using std::chrono::milliseconds;
-
-// How often the worker asks whether the track has ended.
-constexpr milliseconds kStatusPoll{1000};
-// How long shutdown waits for the worker to end before it stops waiting.
-constexpr milliseconds kQuitWait{1000};
-// How long a playlist change waits for the worker; covers a track being opened.
-constexpr milliseconds kHandOverWait{3000};
-
 void PlayTrack(MusicHandOver& state, platform::Sequencer& sequencer, int id) {
     sequencer.close();
     if (id == RandomTrack) {
@@ -95,9 +86,10 @@ std::vector<std::string> MusicFiles() {
 
 } // namespace
 
-OMusic::OMusic()
+OMusic::OMusic(MusicWaits waits)
     : volume(kDefaultVolume), savedSynthVolume(synthVolume.GetVolume()),
       state(std::make_shared<MusicHandOver>()) {
+    state->waits = waits;
     try {
         // The worker holds the sequencer, so it stays valid while the worker runs even when
         // another one is installed.
@@ -115,7 +107,8 @@ OMusic::~OMusic() {
     bool ended;
     {
         std::unique_lock<std::mutex> guard(state->lock);
-        ended = state->changed.wait_for(guard, kQuitWait, [&] { return state->workerEnded; });
+        ended =
+            state->changed.wait_for(guard, state->waits.quit, [&] { return state->workerEnded; });
     }
     // A worker stuck in the sequencer is never killed: it keeps the shared state and the
     // sequencer alive and closes the device itself when the call returns.
@@ -162,7 +155,7 @@ void OMusic::SetVolume(int newVolume) {
 }
 
 bool OMusic::HandOver(MusicEvent event, int value, const char* file) {
-    const auto deadline = std::chrono::steady_clock::now() + kHandOverWait;
+    const auto deadline = std::chrono::steady_clock::now() + state->waits.handOver;
     std::unique_lock<std::mutex> guard(state->lock);
     // A change the worker has not taken yet is never overwritten.
     const bool idle = state->changed.wait_until(guard, deadline, [&] {
@@ -196,10 +189,10 @@ void LoadMusicPlaylist(OMusic& music, bool musicEnabled) {
         music.Play(RandomTrack);
 }
 
-void MusicThreadProc(std::shared_ptr<MusicHandOver> state, platform::Sequencer& sequencer) {
+void MusicThreadProc(const std::shared_ptr<MusicHandOver>& state, platform::Sequencer& sequencer) {
     platform::srand(static_cast<unsigned>(std::time(nullptr)));
     for (;;) {
-        const auto event = state->events.WaitAny(kStatusPoll);
+        const auto event = state->events.WaitAny(state->waits.statusPoll);
         if (!event) {
             FollowOn(*state, sequencer);
             continue;

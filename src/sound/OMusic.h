@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sound/MusicEvents.h"
+#include "sound/MusicWaits.h"
 #include "sound/OVolumeOut.h"
 
 #include <map>
@@ -24,7 +25,7 @@ constexpr int RandomTrack = -999999;
 // has taken the change, but never longer than a bounded time.
 class OMusic {
 public:
-    OMusic();
+    explicit OMusic(MusicWaits waits = {});
     ~OMusic();
     OMusic(const OMusic&) = delete;
     OMusic& operator=(const OMusic&) = delete;
@@ -64,4 +65,4 @@ std::optional<int> PickRandomTrack(const std::map<int, std::string>& playlist);
 void LoadMusicPlaylist(OMusic& music, bool musicEnabled);
 
 // The worker: waits for commands, plays, and starts a random track when one has ended.
-void MusicThreadProc(std::shared_ptr<MusicHandOver> state, platform::Sequencer& sequencer);
+void MusicThreadProc(const std::shared_ptr<MusicHandOver>& state, platform::Sequencer& sequencer);

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-OSoundData::OSoundData(platform::Audio* device) : device(device) {}
+OSoundData::OSoundData(platform::Audio* audio) : device(audio) {}
 
 OSoundData::~OSoundData() {
     UnmapFile();

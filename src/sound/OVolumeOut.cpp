@@ -14,7 +14,7 @@ platform::AudioLine platformLine(VolumeLine kind) {
 
 } // namespace
 
-OVolumeOut::OVolumeOut(VolumeLine kind) : kind(kind) {
+OVolumeOut::OVolumeOut(VolumeLine volumeLine) : kind(volumeLine) {
     mixerOpen = OpenMixer();
     if (!mixerOpen)
         return;

@@ -1,6 +1,7 @@
 #include "store/DesCipher.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -208,7 +209,7 @@ std::uint64_t TransformBlock(std::uint64_t block, const DesKeySchedule& schedule
     std::uint32_t left = RotateRight(ByteSwap(static_cast<std::uint32_t>(permuted >> 32)), 1);
     std::uint32_t right = RotateRight(ByteSwap(static_cast<std::uint32_t>(permuted)), 1);
     for (int round = 0; round < 16; ++round) {
-        const int index = decipher ? 15 - round : round;
+        const auto index = static_cast<std::size_t>(decipher ? 15 - round : round);
         const std::uint32_t next = left ^ RoundFunction(right, &schedule.subkeys[2 * index]);
         left = right;
         right = next;
@@ -271,11 +272,12 @@ DesKeySchedule DesMakeKeySchedule(const unsigned char* key) {
         }
         // The 6-bit pieces of boxes 1, 3, 5, 7 and of boxes 2, 4, 6, 8 where
         // the round function meets them.
+        const std::size_t firstKey = 2 * static_cast<std::size_t>(round);
         for (int pair = 0; pair < 4; ++pair) {
             const std::uint64_t odd = (subkey >> (42 - 12 * pair)) & 63;
             const std::uint64_t even = (subkey >> (36 - 12 * pair)) & 63;
-            schedule.subkeys[2 * round] |= static_cast<std::uint32_t>(odd << kBoxInputShift[pair]);
-            schedule.subkeys[2 * round + 1] |=
+            schedule.subkeys[firstKey] |= static_cast<std::uint32_t>(odd << kBoxInputShift[pair]);
+            schedule.subkeys[firstKey + 1] |=
                 static_cast<std::uint32_t>(even << kBoxInputShift[pair]);
         }
     }

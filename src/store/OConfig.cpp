@@ -7,6 +7,7 @@
 #include <cstring>
 #include <locale.h>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -150,7 +151,7 @@ char* OConfig::GetCString(const char* key, const char* def) {
 
 std::string OConfig::GetString(const char* key, std::string def) {
     const std::string* value = Find(key);
-    return value ? Unescape(Inner(*value)) : def;
+    return value ? Unescape(Inner(*value)) : std::move(def);
 }
 
 void OConfig::SetInt(const char* key, int value) {
@@ -158,14 +159,14 @@ void OConfig::SetInt(const char* key, int value) {
 }
 
 void OConfig::SetIntArray(const char* key, const int* numbers, int count, char separator) {
-    std::string text = "[";
+    std::string written = "[";
     for (int i = 0; i < count; ++i) {
         if (i > 0)
-            text += separator;
-        text += std::to_string(numbers[i]);
+            written += separator;
+        written += std::to_string(numbers[i]);
     }
-    text += ']';
-    values[key] = std::move(text);
+    written += ']';
+    values[key] = std::move(written);
 }
 
 void OConfig::SetString(const char* key, const std::string& value) {

@@ -102,7 +102,7 @@ void TScoresTable::AddFromLine(const std::string& line) {
     fields.AddTo(records);
 }
 
-void TScoresTable::RemoveCode(std::string code) {
+void TScoresTable::RemoveCode(const std::string& code) {
     for (auto it = records.begin(); it != records.end();) {
         if (it->second.code == code)
             it = records.erase(it);

@@ -39,5 +39,5 @@ public:
     void AddFromLine(const std::string& line);
 
     // Removes every record whose code text equals code exactly.
-    void RemoveCode(std::string code);
+    void RemoveCode(const std::string& code);
 };

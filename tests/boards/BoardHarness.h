@@ -201,7 +201,8 @@ public:
 // followed by the next (after a win) or by level 1, as the game screen does.
 class SelfPlay {
 public:
-    SelfPlay(BoardHarness& harness, const LevelParams& params) : harness(harness), params(params) {
+    SelfPlay(BoardHarness& played, const LevelParams& levelParams)
+        : harness(played), params(levelParams) {
         harness.Build(params, level);
     }
 

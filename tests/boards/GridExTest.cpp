@@ -1,6 +1,7 @@
 #include "HoneyCombReference.h"
 #include "SelfPlayingHarness.h"
 #include "TurnReferenceCheck.h"
+#include "TurningBoardKinds.h"
 #include "boards/AnimationCounters.h"
 #include "platform/Random.h"
 
@@ -13,29 +14,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Three colours stepping along rows and columns: no two neighbours agree and
-// no turn of any block completes a group of three.
-std::vector<int> WithoutGroups(int width, int height) {
-    std::vector<int> colours;
-    for (int cell = 0; cell < width * height; ++cell)
-        colours.push_back((cell % width + cell / width) % 3 + 1);
-    return colours;
-}
-
-std::vector<int> SquareNeighbours(int cell, int width, int height) {
-    const int column = cell % width;
-    const int row = cell / width;
-    std::vector<int> near;
-    if (row > 0)
-        near.push_back(cell - width);
-    if (row < height - 1)
-        near.push_back(cell + width);
-    if (column > 0)
-        near.push_back(cell - 1);
-    if (column < width - 1)
-        near.push_back(cell + 1);
-    return near;
-}
+using grid_ex::WithoutGroups;
 
 // Boards of 8 x 7 cells of 40 x 40 at (30, 50); colour 6 is the collect
 // piece, groups of three match.
@@ -172,25 +151,6 @@ TEST_F(GridEx, TurnsAnimateAQuarterTurnAndCommitOnTheSixteenthTick) {
     }
 }
 
-TEST_F(GridEx, MoveFoundOnlyCounterClockwiseIsPlayedCounterClockwise) {
-    CGenericGridEx& board = Build();
-    std::vector<int> colours = WithoutGroups(8, 7);
-    // The piece of cell 0 completes {8, 16, 24} when the block 0, 1, 8, 9
-    // turns counter-clockwise; nothing else turns into a group.
-    for (int cell : {0, 16, 24})
-        colours[cell] = 4;
-    h.SetColours(colours);
-    ASSERT_TRUE(board.FindMove());
-    EXPECT_EQ(board.state, BoardState::Idle);
-    EXPECT_EQ(h.Colours(), colours);
-    EXPECT_EQ(board.blockTopLeft, 0);
-    EXPECT_EQ(board.blockBottomRight, 9);
-
-    board.OnControl(board.hintButton.get());
-    EXPECT_EQ(board.state, BoardState::MovingReverse);
-    EXPECT_FALSE(board.scoringOn) << "a hinted turn scores nothing";
-}
-
 TEST_F(GridEx, HintNeedsPromptsAndAMove) {
     CGenericGridEx& board = Build();
     h.SetColours(WithoutGroups(8, 7));
@@ -289,17 +249,6 @@ TEST_F(GridEx, EachGroupScoresOncePerTest) {
     EXPECT_EQ(board.groupKeys.back(), "38-39-46-");
 }
 
-TEST_F(GridEx, SearchAndCountAgreeWithTheRulesOnRandomBoards) {
-    CGenericGridEx& board = Build(7, 6);
-    std::vector<std::vector<int>> turns;
-    for (int cell = 0; cell < 42; ++cell) {
-        if (cell % 7 < 6 && cell / 7 < 5)
-            turns.push_back({cell, cell + 1, cell + 8, cell + 7}); // clockwise
-    }
-    auto neighbours = [](int cell) { return SquareNeighbours(cell, 7, 6); };
-    ExpectTurnSearchAgreesWithTheRules(h, board, turns, neighbours, 5, 150);
-}
-
 TEST_F(GridEx, CountIsOfDistinctGroupsNotOfTurns) {
     CGenericGridEx& board = Build();
     std::vector<int> colours = WithoutGroups(8, 7);
@@ -317,28 +266,6 @@ TEST_F(GridEx, CountIsOfDistinctGroupsNotOfTurns) {
     board.CountMoves();
     keys = {board.groupKeys.begin(), board.groupKeys.end()};
     EXPECT_TRUE(keys.count("8-16-24-"));
-}
-
-TEST_F(GridEx, FreshBoardHasNoGroupAndRestsAtFrameZero) {
-    for (std::uint32_t seed : {3u, 300u, 30000u}) {
-        BoardHarness fresh(seed);
-        LevelParams p = SquareParams();
-        p.width = 10;
-        p.height = 10;
-        CGenericGridEx& board = BuildKind<CGenericGridEx>(fresh, p);
-        const std::vector<int> colours = fresh.Colours();
-        EXPECT_EQ(board.moveSteps, 15);
-        EXPECT_EQ(board.state, BoardState::Appearing);
-        EXPECT_EQ(board.lastTurnColours, colours);
-        auto neighbours = [](int cell) { return SquareNeighbours(cell, 10, 10); };
-        for (int cell = 0; cell < 100; ++cell) {
-            EXPECT_LT(GroupOf(colours, cell, neighbours).size(), 3u) << "cell " << cell;
-            EXPECT_TRUE(board.cells[cell]->picture->stopped);
-            EXPECT_EQ(board.cells[cell]->picture->currentFrame, 0);
-        }
-        fresh.Tick();
-        EXPECT_NE(board.state, BoardState::Appearing);
-    }
 }
 
 TEST_F(GridEx, HoverSpinsTheBlockAndStopsTheRest) {

@@ -1,6 +1,7 @@
 #include "HoneyCombReference.h"
 #include "SelfPlayingHarness.h"
 #include "TurnReferenceCheck.h"
+#include "TurningBoardKinds.h"
 #include "boards/AnimationCounters.h"
 #include "boards/HexLayout.h"
 #include "platform/Random.h"
@@ -14,24 +15,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Four colours in which no two neighbours agree and no turn of three makes a
-// group of three.
-std::vector<int> WithoutGroups(int width, int height) {
-    std::vector<int> colours;
-    for (int cell = 0; cell < width * height; ++cell)
-        colours.push_back((2 * (cell / width) + cell % width % 2) % 4 + 1);
-    return colours;
-}
-
-// Screen coordinates grow downwards: a positive cross product of the turns
-// from the first cell to the second and third is clockwise on the screen.
-bool RunsClockwise(const HexPicture& p, int a, int b, int c) {
-    const long long abx = p.CentreX(b) - p.CentreX(a);
-    const long long aby = p.CentreY(b) - p.CentreY(a);
-    const long long acx = p.CentreX(c) - p.CentreX(a);
-    const long long acy = p.CentreY(c) - p.CentreY(a);
-    return abx * acy - aby * acx > 0;
-}
+using honeycomb_ex::RunsClockwise;
+using honeycomb_ex::WithoutGroups;
 
 // Boards of 8 x 7 cells of 40 x 46 at (30, 50); colour 6 is the collect
 // piece, groups of three match.
@@ -230,24 +215,6 @@ TEST_F(HoneyCombEx, HoverSpinsTheTriangleAndStopsTheRest) {
         EXPECT_EQ(board.cells[cell]->picture->layers[0]->action, FrameAction::Stop);
 }
 
-TEST_F(HoneyCombEx, MoveFoundOnlyCounterClockwiseIsPlayedCounterClockwise) {
-    CHoneyCombEx& board = Build();
-    std::vector<int> colours = WithoutGroups(8, 7);
-    // The piece of cell 0 completes {8, 16, 24} when the triangle 0, 1, 8
-    // turns counter-clockwise; no other turn completes a group.
-    for (int cell : {0, 16, 24})
-        colours[cell] = 5;
-    h.SetColours(colours);
-    ASSERT_TRUE(board.FindMove());
-    EXPECT_EQ(board.state, BoardState::Idle);
-    EXPECT_EQ(h.Colours(), colours);
-    EXPECT_EQ(Triangle(), (std::vector<int>{0, 1, 8}));
-
-    board.OnControl(board.hintButton.get());
-    EXPECT_EQ(board.state, BoardState::MovingReverse);
-    EXPECT_FALSE(board.scoringOn) << "a hinted turn scores nothing";
-}
-
 TEST_F(HoneyCombEx, GroupsJoinExactlyTheSixNearestCells) {
     CHoneyCombEx& board = Build();
     const HexPicture picture = PictureOf(*h.board);
@@ -308,20 +275,6 @@ TEST_F(HoneyCombEx, EachGroupScoresOncePerTest) {
     EXPECT_EQ(board.groupKeys.back(), "9-10-17-18-25-");
 }
 
-TEST_F(HoneyCombEx, SearchAndCountAgreeWithTheRulesOnRandomBoards) {
-    CHoneyCombEx& board = Build(7, 6);
-    const HexPicture picture = PictureOf(*h.board);
-    std::vector<std::vector<int>> turns;
-    for (const auto& t : picture.Triangles()) {
-        if (RunsClockwise(picture, t[0], t[1], t[2]))
-            turns.push_back({t[0], t[1], t[2]});
-        else
-            turns.push_back({t[0], t[2], t[1]});
-    }
-    auto neighbours = [&](int cell) { return picture.Neighbours(cell); };
-    ExpectTurnSearchAgreesWithTheRules(h, board, turns, neighbours, 17, 100);
-}
-
 TEST_F(HoneyCombEx, BoardWithoutMoveCountsNothingAndFindsNothing) {
     CHoneyCombEx& board = Build();
     h.SetColours(WithoutGroups(8, 7));
@@ -329,32 +282,6 @@ TEST_F(HoneyCombEx, BoardWithoutMoveCountsNothingAndFindsNothing) {
     EXPECT_TRUE(board.groupKeys.empty());
     EXPECT_FALSE(board.FindMove());
     EXPECT_EQ(board.state, BoardState::Idle);
-}
-
-TEST_F(HoneyCombEx, FreshBoardHasNoGroupAndRestsAtFrameZero) {
-    for (std::uint32_t seed : {5u, 500u, 50000u}) {
-        BoardHarness fresh(seed);
-        LevelParams p = HexParams();
-        p.width = 10;
-        p.height = 9;
-        CHoneyCombEx& board = BuildKind<CHoneyCombEx>(fresh, p);
-        const HexPicture picture{board.left, board.top, 10, 9, board.gridWidth, board.gridHeight};
-        const std::vector<int> colours = fresh.Colours();
-        EXPECT_EQ(board.moveSteps, 12);
-        EXPECT_EQ(board.state, BoardState::Appearing);
-        EXPECT_EQ(board.lastTurnColours, colours);
-        auto neighbours = [&](int cell) { return picture.Neighbours(cell); };
-        for (int cell = 0; cell < 90; ++cell) {
-            EXPECT_LT(GroupOf(colours, cell, neighbours).size(), 3u) << "cell " << cell;
-            const CGenericBall& ball = *board.cells[cell];
-            EXPECT_TRUE(ball.picture->stopped);
-            EXPECT_EQ(ball.picture->currentFrame, 0);
-            int x = 0;
-            int y = 0;
-            board.CellToPixel(cell, x, y);
-            EXPECT_EQ(ball.picture->y, y);
-        }
-    }
 }
 
 } // namespace

@@ -82,9 +82,9 @@ inline std::string BrokenSelfPlayInvariant(const BoardHarness& h,
 // of the same class, any other ending by a new board of level 1.
 class SelfPlayingRun {
 public:
-    SelfPlayingRun(BoardHarness& harness, BoardFactory factory, const LevelParams& params)
-        : harness(harness), factory(std::move(factory)), params(params) {
-        this->factory(harness, params, level);
+    SelfPlayingRun(BoardHarness& played, BoardFactory makeBoard, const LevelParams& levelParams)
+        : harness(played), factory(std::move(makeBoard)), params(levelParams) {
+        factory(harness, params, level);
     }
 
     void Step() {

@@ -1,4 +1,5 @@
 #include "SelfPlayingHarness.h"
+#include "SoakLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -93,8 +94,8 @@ TEST_P(SelfPlaying, BoardWithoutAnyMoveEndsInsteadOfWaiting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SelfPlaying, ::testing::ValuesIn(kKinds),
-                         [](const ::testing::TestParamInfo<KindCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<KindCase>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 // Colours on which only the counter-clockwise turn of the cells 0, 1, 8 (and
@@ -162,20 +163,14 @@ TEST_P(SelfPlayingSoak, PlaysThousandsOfTurnsWithEveryTickSound) {
         p.dBonusRisk = 0;
         p.collectionSize = c.collectionSize;
         SelfPlayingRun run(h, c.factory(), p);
-        std::vector<const CGenericBall*> seen;
-        while (run.turns < c.turns && run.ticks < c.turns * 2000) {
-            run.Step();
-            const std::string broken = BrokenSelfPlayInvariant(h, seen);
-            ASSERT_EQ(broken, "") << "tick " << run.ticks << ", turn " << run.turns;
-        }
-        EXPECT_GE(run.turns, c.turns);
+        ASSERT_NO_FATAL_FAILURE(PlayEveryTickChecked(run, h, c.turns, BrokenSelfPlayInvariant));
         EXPECT_GT(run.wins, 0);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SelfPlayingSoak, ::testing::ValuesIn(kSoakCases),
-                         [](const ::testing::TestParamInfo<SoakCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<SoakCase>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 } // namespace

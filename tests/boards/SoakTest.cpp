@@ -1,4 +1,5 @@
 #include "BoardHarness.h"
+#include "SoakLoop.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -66,19 +67,13 @@ TEST_P(Soak, BoardsPlayTheirOwnMovesWithEveryTickSound) {
         p.dBonusRisk = 0;
         p.collectionSize = c.collectionSize;
         SelfPlay play(h, p);
-        std::vector<const CGenericBall*> seen;
-        while (play.turns < turns && play.ticks < turns * 2000) {
-            play.Step();
-            const std::string broken = BrokenInvariant(h, seen);
-            ASSERT_EQ(broken, "") << "tick " << play.ticks << ", turn " << play.turns;
-        }
-        EXPECT_GE(play.turns, turns);
+        ASSERT_NO_FATAL_FAILURE(PlayEveryTickChecked(play, h, turns, BrokenInvariant));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Configurations, Soak, ::testing::ValuesIn(kSoakCases),
-                         [](const ::testing::TestParamInfo<SoakCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<SoakCase>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 } // namespace

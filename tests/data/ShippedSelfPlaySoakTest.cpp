@@ -7,9 +7,10 @@
 // plays 10,000 under the sanitizers.
 
 #include "boards/SelfPlayingHarness.h"
+#include "boards/SoakLoop.h"
 #include "data/DataFiles.h"
 #include "store/EncryptedTextFile.h"
-#include "support/RunLength.h"
+#include "support/SoakVariables.h"
 
 #include <gtest/gtest.h>
 #include <iostream>
@@ -53,21 +54,14 @@ TEST_P(ShippedSelfPlaySoak, EveryTickKeepsTheBoardsInvariants) {
     const long turns = test_support::RunLength("LUMAVALE_SOAK_TURNS", 150);
     BoardHarness harness(4099);
     SelfPlayingRun run(harness, GetParam().factory(), ShippedParams(GetParam().prefix));
-    std::vector<const CGenericBall*> seen;
-    // A turn takes a few dozen ticks; a board stuck without one fails too.
-    while (run.turns < turns && run.ticks < turns * 2000) {
-        run.Step();
-        const std::string broken = BrokenSelfPlayInvariant(harness, seen);
-        ASSERT_EQ(broken, "") << "tick " << run.ticks << ", turn " << run.turns;
-    }
-    EXPECT_GE(run.turns, turns);
+    ASSERT_NO_FATAL_FAILURE(PlayEveryTickChecked(run, harness, turns, BrokenSelfPlayInvariant));
     std::cout << GetParam().prefix << ": " << run.turns << " turns in " << run.ticks << " ticks, "
               << run.wins << " levels won, " << run.noMoveEndings << " boards without a move\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(KindsAndDifficulties, ShippedSelfPlaySoak, testing::ValuesIn(kKinds),
-                         [](const testing::TestParamInfo<SoakKind>& info) {
-                             return std::string(info.param.prefix);
+                         [](const testing::TestParamInfo<SoakKind>& testCase) {
+                             return std::string(testCase.param.prefix);
                          });
 
 } // namespace

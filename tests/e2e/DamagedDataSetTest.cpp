@@ -11,7 +11,7 @@
 #include "GameLayout.h"
 #include "GameWindow.h"
 #include "game/AppScratchDir.h"
-#include "support/RunLength.h"
+#include "support/SoakVariables.h"
 
 #include <cstdint>
 #include <fstream>

@@ -15,7 +15,7 @@
 #include "game/SavedGame.h"
 #include "store/EncryptedTextFile.h"
 #include "store/OConfig.h"
-#include "support/RunLength.h"
+#include "support/SoakVariables.h"
 
 #include <algorithm>
 #include <cerrno>

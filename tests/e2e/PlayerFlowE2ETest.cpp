@@ -353,8 +353,8 @@ TEST_P(SilentGame, SaysSoOnceAndPlaysOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Without, SilentGame, testing::ValuesIn(kSilences),
-                         [](const testing::TestParamInfo<Silence>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<Silence>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 } // namespace

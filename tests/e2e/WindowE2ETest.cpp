@@ -145,12 +145,14 @@ private:
             item();
         }
     }
-    void OnMouseMove(int x, int y) override { record("MouseMove", x, y); }
-    void OnLButtonDown(int x, int y) override { record("LButtonDown", x, y); }
-    void OnRButtonDown(int x, int y) override { record("RButtonDown", x, y); }
-    void OnLButtonUp(int x, int y) override { record("LButtonUp", x, y); }
-    void OnRButtonUp(int x, int y) override { record("RButtonUp", x, y); }
-    void OnLButtonDblClk(int x, int y) override { record("LButtonDblClk", x, y); }
+    void OnMouseMove(int pointX, int pointY) override { record("MouseMove", pointX, pointY); }
+    void OnLButtonDown(int pointX, int pointY) override { record("LButtonDown", pointX, pointY); }
+    void OnRButtonDown(int pointX, int pointY) override { record("RButtonDown", pointX, pointY); }
+    void OnLButtonUp(int pointX, int pointY) override { record("LButtonUp", pointX, pointY); }
+    void OnRButtonUp(int pointX, int pointY) override { record("RButtonUp", pointX, pointY); }
+    void OnLButtonDblClk(int pointX, int pointY) override {
+        record("LButtonDblClk", pointX, pointY);
+    }
     void OnKeyDown(int vk, int modifiers) override { record("KeyDown", vk, modifiers); }
     void OnKeyUp(int vk, int modifiers) override { record("KeyUp", vk, modifiers); }
     void OnChar(int ch, int modifiers) override { record("Char", ch, modifiers); }
@@ -177,7 +179,7 @@ protected:
         // The pointer starts away from the window, so the window hears of it
         // only when the test moves it.
         ASSERT_TRUE(xvfb::xdotool({"mousemove", "0", "0"}));
-        ASSERT_TRUE(window.Create("Lumavale", "OMainWindow", 800, 600, OWindow::ShowNormal));
+        ASSERT_TRUE(window.Create("Lumavale", "OMainWindow", 800, 600, OWindow::kShowNormal));
         window.ShowAndUpdate();
     }
 
@@ -210,12 +212,13 @@ protected:
     // Waits until the screen's rectangle shows the expected colour at every
     // pixel (given in the rectangle's own coordinates); on failure the first
     // pixel that differed is named.
-    testing::AssertionResult screenShows(int left, int top, int width, int height,
+    testing::AssertionResult screenShows(int areaLeft, int areaTop, int width, int height,
                                          const std::function<std::uint32_t(int, int)>& expected) {
         std::ostringstream difference;
         const bool shown = xvfb::waitFor([&] {
             difference.str("");
-            const std::vector<std::uint32_t> shot = xvfb::screenshot(left, top, width, height);
+            const std::vector<std::uint32_t> shot =
+                xvfb::screenshot(areaLeft, areaTop, width, height);
             if (shot.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
                 difference << "no screenshot";
                 return false;
@@ -239,8 +242,8 @@ protected:
         return testing::AssertionFailure() << difference.str();
     }
 
-    testing::AssertionResult screenShowsPattern(int left, int top) {
-        return screenShows(left, top, 800, 600, patternAt);
+    testing::AssertionResult screenShowsPattern(int areaLeft, int areaTop) {
+        return screenShows(areaLeft, areaTop, 800, 600, patternAt);
     }
 
     DrivenWindow window;
@@ -509,8 +512,8 @@ TEST_P(PresentE2E, FullScreenScalesTheFrameAndKeepsMouseCoordinatesInFramePixels
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, PresentE2E, testing::Values("software", "renderer"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param);
+                         [](const testing::TestParamInfo<const char*>& testCase) {
+                             return std::string(testCase.param);
                          });
 
 } // namespace

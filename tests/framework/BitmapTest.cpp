@@ -1,3 +1,4 @@
+#include "PixelWrites.h"
 #include "framework/image/DibSection.h"
 #include "framework/image/OBitmap.h"
 
@@ -7,17 +8,8 @@
 
 namespace {
 
-void SetPixel(OBitmap& image, int column, int row, int color) {
-    std::uint8_t* p = image.Row(row) + column * 3;
-    p[0] = static_cast<std::uint8_t>(color);
-    p[1] = static_cast<std::uint8_t>(color >> 8);
-    p[2] = static_cast<std::uint8_t>(color >> 16);
-}
-
-// A grey of one byte value in all three channels.
-int Grey(int v) {
-    return v * 0x010101;
-}
+using fixtures::Grey;
+using fixtures::SetPixel;
 
 std::unique_ptr<OBitmap> Solid(int width, int height, int color) {
     auto image = std::make_unique<OBitmap>();

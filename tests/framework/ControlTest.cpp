@@ -116,7 +116,8 @@ TEST(ControlCheckBox, SixStateBoxShowsHighlightAndPressedLooks) {
 // A control that takes the focus and logs what reaches it.
 class Probe : public OClipControl {
 public:
-    Probe(std::vector<std::string>* log, std::string name) : log(log), name(std::move(name)) {
+    Probe(std::vector<std::string>* eventLog, std::string label)
+        : log(eventLog), name(std::move(label)) {
         test_support::AddFrames(*this, 1);
     }
     void SetFocus(bool focus) override {
@@ -139,7 +140,7 @@ public:
 
 class ClickingScreen : public OEngine {
 public:
-    explicit ClickingScreen(OWindow* window) : OEngine(window, 100, 50, 300, 200) {}
+    explicit ClickingScreen(OWindow* hostWindow) : OEngine(hostWindow, 100, 50, 300, 200) {}
     void OnControlClicked(OClipButton* control) override { clicked.push_back(control); }
     std::vector<OClipButton*> clicked;
 };

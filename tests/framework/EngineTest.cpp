@@ -14,7 +14,8 @@ namespace {
 // A sprite that says when it is deleted and logs its hooks.
 class WatchedClip : public OClip {
 public:
-    WatchedClip(std::vector<std::string>* log, std::string name) : log(log), name(std::move(name)) {
+    WatchedClip(std::vector<std::string>* eventLog, std::string label)
+        : log(eventLog), name(std::move(label)) {
         test_support::AddFrames(*this, 1);
     }
     ~WatchedClip() override { log->push_back(name + " deleted"); }
@@ -32,8 +33,8 @@ public:
 
 class WatchingScreen : public OEngine {
 public:
-    WatchingScreen(OWindow* window, std::vector<std::string>* log)
-        : OEngine(window, 0, 0, 100, 100), log(log) {}
+    WatchingScreen(OWindow* hostWindow, std::vector<std::string>* eventLog)
+        : OEngine(hostWindow, 0, 0, 100, 100), log(eventLog) {}
     void OnClipFinished(OClip*) override { log->push_back("screen finished"); }
     void OnClipWaypoint(OClip*, PointSpeed p) override {
         log->push_back("screen waypoint " + WatchedClip::Tag(p));

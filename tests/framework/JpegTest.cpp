@@ -1,4 +1,5 @@
 #include "JpegDamage.h"
+#include "PixelWrites.h"
 #include "framework/image/DibSection.h"
 #include "framework/image/OBitmap.h"
 #include "framework/writers/JpegWriter.h"
@@ -11,14 +12,9 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using fixtures::SetPixel;
 
-void SetPixel(OBitmap& image, int column, int row, int color) {
-    std::uint8_t* p = image.Row(row) + column * 3;
-    p[0] = static_cast<std::uint8_t>(color);
-    p[1] = static_cast<std::uint8_t>(color >> 8);
-    p[2] = static_cast<std::uint8_t>(color >> 16);
-}
+using Bytes = std::vector<std::uint8_t>;
 
 // A smooth picture that JPEG keeps close, different in every row and column.
 void PaintGradient(OBitmap& image) {

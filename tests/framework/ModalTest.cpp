@@ -12,15 +12,15 @@ namespace {
 // A screen that logs the calls the stack makes on it.
 class LoggingScreen : public OEngine {
 public:
-    LoggingScreen(OWindow* window, std::vector<std::string>* log, std::string name, int width)
-        : OEngine(window, 0, 0, width, 40), log(log), name(std::move(name)) {
+    LoggingScreen(OWindow* hostWindow, std::vector<std::string>* eventLog, std::string label, int w)
+        : OEngine(hostWindow, 0, 0, w, 40), log(eventLog), name(std::move(label)) {
         drawMode = DrawMode::Dirty;
     }
-    OClipControl* OnMouseMove(int x, int y) override {
+    OClipControl* OnMouseMove(int pointX, int pointY) override {
         const bool repainted = backBuffer && backBuffer->PixelAt(0, 0) == backgroundColor;
-        log->push_back(name + " move " + std::to_string(x) + "," + std::to_string(y) +
+        log->push_back(name + " move " + std::to_string(pointX) + "," + std::to_string(pointY) +
                        (repainted ? " after repaint" : " before repaint"));
-        return OEngine::OnMouseMove(x, y);
+        return OEngine::OnMouseMove(pointX, pointY);
     }
     void OnChildClosed(OEngine* child, int result) override {
         log->push_back(name + " child closed " + static_cast<LoggingScreen*>(child)->name + " " +

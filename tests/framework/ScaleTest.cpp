@@ -1,3 +1,4 @@
+#include "PixelWrites.h"
 #include "framework/image/DibSection.h"
 #include "framework/image/OBitmap.h"
 #include "framework/image/ScaleBitmap.h"
@@ -7,16 +8,8 @@
 
 namespace {
 
-void SetPixel(OBitmap& image, int column, int row, int color) {
-    std::uint8_t* p = image.Row(row) + column * 3;
-    p[0] = static_cast<std::uint8_t>(color);
-    p[1] = static_cast<std::uint8_t>(color >> 8);
-    p[2] = static_cast<std::uint8_t>(color >> 16);
-}
-
-int Grey(int v) {
-    return v * 0x010101;
-}
+using fixtures::Grey;
+using fixtures::SetPixel;
 
 // Scales a one-row picture of greys and returns the grey values of the result.
 std::vector<int> ScaleRow(const std::vector<int>& greys, int width) {

@@ -11,9 +11,9 @@ using test_support::RecordingWindow;
 using platform::Event;
 using platform::MouseButton;
 namespace vk = platform::vk;
-constexpr int Shift = platform::ModShift;
-constexpr int Ctrl = platform::ModCtrl;
-constexpr int Alt = platform::ModAlt;
+constexpr int kShift = platform::ModShift;
+constexpr int kCtrl = platform::ModCtrl;
+constexpr int kAlt = platform::ModAlt;
 
 struct Timed {
     std::uint32_t at; // ms after the loop starts
@@ -49,19 +49,19 @@ const std::vector<Case>& cases() {
          {"MouseMove 100 200", "LButtonDown 3 4", "LButtonUp 5 6", "RButtonDown 7 8",
           "RButtonUp 9 10"}},
         {"characters are signed cp1252 bytes",
-         {now(Event::typed(0xE9)), now(Event::typed('a', Shift)), now(Event::typed(0x80)),
+         {now(Event::typed(0xE9)), now(Event::typed('a', kShift)), now(Event::typed(0x80)),
           now(Event::typed(0x7F))},
          {"Char -23 0", "Char 97 1", "Char -128 0", "Char 127 0"}},
         {"Alt alone is key 18 down and up",
-         {now(Event::keyDown(vk::Menu, Alt)), now(Event::keyUp(vk::Menu))},
+         {now(Event::keyDown(vk::Menu, kAlt)), now(Event::keyUp(vk::Menu))},
          {"KeyDown 18 4", "KeyUp 18 0"}},
         {"keys and characters with Alt belong to the system",
-         {now(Event::keyDown(vk::Menu, Alt)), now(Event::keyDown('V', Alt)),
-          now(Event::typed('v', Alt)), now(Event::keyUp('V', Alt)), now(Event::keyUp(vk::Menu))},
+         {now(Event::keyDown(vk::Menu, kAlt)), now(Event::keyDown('V', kAlt)),
+          now(Event::typed('v', kAlt)), now(Event::keyUp('V', kAlt)), now(Event::keyUp(vk::Menu))},
          {"KeyDown 18 4", "KeyUp 18 0"}},
         {"Ctrl+Alt (AltGr) keys and characters are ordinary",
-         {now(Event::keyDown('E', Ctrl | Alt)), now(Event::typed(0x80, Ctrl | Alt)),
-          now(Event::keyUp('E', Ctrl | Alt))},
+         {now(Event::keyDown('E', kCtrl | kAlt)), now(Event::typed(0x80, kCtrl | kAlt)),
+          now(Event::keyUp('E', kCtrl | kAlt))},
          {"KeyDown 69 6", "Char -128 6", "KeyUp 69 6"}},
         {"F10 opens no menu and reaches nobody",
          {now(Event::keyDown(vk::F10)), now(Event::keyUp(vk::F10))},
@@ -70,15 +70,15 @@ const std::vector<Case>& cases() {
          {now(Event::keyDown(vk::F1 + 1)), now(Event::keyUp(vk::F1 + 1))},
          {"KeyDown 113 0", "KeyUp 113 0"}},
         {"Alt+F4 asks OnCloseRequest, which closes",
-         {now(Event::keyDown(vk::Menu, Alt)), now(Event::keyDown(vk::F4, Alt)),
-          now(Event::keyUp(vk::F4, Alt))},
+         {now(Event::keyDown(vk::Menu, kAlt)), now(Event::keyDown(vk::F4, kAlt)),
+          now(Event::keyUp(vk::F4, kAlt))},
          {"KeyDown 18 4", "CloseRequest"}},
         {"Alt+F4 closes at once when confirmed",
-         {now(Event::keyDown(vk::Menu, Alt)), now(Event::keyDown(vk::F4, Alt))},
+         {now(Event::keyDown(vk::Menu, kAlt)), now(Event::keyDown(vk::F4, kAlt))},
          {"KeyDown 18 4"},
          true},
         {"Shift+Insert reaches the key handler with its modifier",
-         {now(Event::keyDown(vk::Shift, Shift)), now(Event::keyDown(vk::Insert, Shift))},
+         {now(Event::keyDown(vk::Shift, kShift)), now(Event::keyDown(vk::Insert, kShift))},
          {"KeyDown 16 1", "KeyDown 45 1"}},
         {"a quick second press near the first is a double click",
          {at(0, left(10, 10)), at(50, leftUp(10, 10)), at(400, left(12, 8)), at(450, leftUp(12, 8)),
@@ -145,8 +145,8 @@ TEST(WindowEvents, AltF4ClosesEvenWhenTheCloseRequestDeclines) {
     };
     platform::HeadlessPlatform fake = platform::HeadlessPlatform::install(1000);
     Declining window;
-    ASSERT_TRUE(window.Create("Lumavale", "OMainWindow", 800, 600, OWindow::ShowNormal));
-    fake.display.post(Event::keyDown(vk::F4, Alt));
+    ASSERT_TRUE(window.Create("Lumavale", "OMainWindow", 800, 600, OWindow::kShowNormal));
+    fake.display.post(Event::keyDown(vk::F4, kAlt));
     fake.display.postAt(5000, Event::quit(3));
     EXPECT_EQ(window.Run(), 0);
     EXPECT_EQ(window.eventCalls(), std::vector<std::string>{"CloseRequest"});

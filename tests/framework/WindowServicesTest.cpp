@@ -33,7 +33,7 @@ TEST(WindowCreate, CreatesTheBorderlessWindowWithItsClassTitleAndClientSize) {
 
 TEST(WindowCreate, AMinimisedShowCommandShowsTheWindowMinimised) {
     HeadlessWindowFixture f;
-    ASSERT_TRUE(f.window.Create("Lumavale", "OMainWindow", 800, 600, OWindow::ShowMinimized));
+    ASSERT_TRUE(f.window.Create("Lumavale", "OMainWindow", 800, 600, OWindow::kShowMinimized));
     f.window.ShowAndUpdate();
     EXPECT_TRUE(f.fake.display.visible());
     EXPECT_TRUE(f.fake.display.minimized());
@@ -74,7 +74,7 @@ TEST(WindowCreate, FailuresShowTheirMessageAndReturnFalse) {
 TEST(WindowCreate, TheTitleKeepsAtMost1023Characters) {
     HeadlessWindowFixture f;
     const std::string longTitle(1500, 'L');
-    ASSERT_TRUE(f.window.Create(longTitle.c_str(), "OMainWindow", 800, 600, OWindow::ShowNormal));
+    ASSERT_TRUE(f.window.Create(longTitle.c_str(), "OMainWindow", 800, 600, OWindow::kShowNormal));
     EXPECT_EQ(std::strlen(f.window.title), 1023u);
 }
 

@@ -193,8 +193,8 @@ TEST_P(QuitQuestion, WithAutosaveOffAsksAndYesCloses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, QuitQuestion, testing::ValuesIn(kAnswers),
-                         [](const testing::TestParamInfo<Answer>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<Answer>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 TEST_F(Dialogs, QuitAnsweredNoGoesBackToTheGame) {

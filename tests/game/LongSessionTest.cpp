@@ -20,7 +20,7 @@
 #include "game/BattleField.h"
 #include "game/GameGlobals.h"
 #include "platform/Keys.h"
-#include "support/RunLength.h"
+#include "support/SoakVariables.h"
 
 #include <algorithm>
 #include <fstream>

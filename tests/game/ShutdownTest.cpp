@@ -51,8 +51,8 @@ TEST_P(Shutdown, StoresTheRunningGameWithAutosaveOnOrOff) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Autosave, Shutdown, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "On" : "Off");
+                         [](const testing::TestParamInfo<bool>& testCase) {
+                             return std::string(testCase.param ? "On" : "Off");
                          });
 
 TEST(ShutdownWithoutABoard, WritesAnEmptyRecord) {

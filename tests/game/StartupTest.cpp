@@ -91,8 +91,8 @@ TEST_P(StartupFailure, ShowsItsMessageAndEndsWithCode255) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, StartupFailure, testing::ValuesIn(kFailures),
-                         [](const testing::TestParamInfo<Failure>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<Failure>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 TEST(StartupWithoutADisplay, SaysSoAndFails) {

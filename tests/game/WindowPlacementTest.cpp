@@ -54,8 +54,8 @@ TEST_P(WindowPlacement, TheIntroAndTheGameWindowStandWhollyReachable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, WindowPlacement, testing::ValuesIn(kDesktops),
-                         [](const testing::TestParamInfo<Desktop>& info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<Desktop>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 // The pointer stays where the player puts it on the screen while the window

@@ -19,15 +19,15 @@ std::vector<Box> boxes(const std::vector<platform::Rect>& rects) {
 // A 4 × 3 image stored bottom-up like the game's images, one 0xRRGGBB
 // value per pixel: 0x0000yx.
 struct BottomUpImage {
-    static constexpr int width = 4;
-    static constexpr int height = 3;
-    static constexpr int stride = 12;
-    std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(stride * height);
+    static constexpr int kWidth = 4;
+    static constexpr int kHeight = 3;
+    static constexpr int kStride = 12;
+    std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(kStride * kHeight);
 
     BottomUpImage() {
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                std::uint8_t* pixel = &bytes[(height - 1 - y) * stride + x * 3];
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                std::uint8_t* pixel = &bytes[(kHeight - 1 - y) * kStride + x * 3];
                 pixel[0] = static_cast<std::uint8_t>(y * 16 + x); // blue
                 pixel[1] = 0x80;                                  // green
                 pixel[2] = 0;
@@ -36,7 +36,7 @@ struct BottomUpImage {
     }
 
     platform::ConstPixelRows rows() {
-        return {&bytes[(height - 1) * stride], -stride, width, height};
+        return {&bytes[(kHeight - 1) * kStride], -kStride, kWidth, kHeight};
     }
     static std::uint32_t at(int x, int y) {
         return 0x8000u | static_cast<std::uint32_t>(y * 16 + x);

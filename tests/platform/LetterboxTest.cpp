@@ -26,7 +26,7 @@ Box boxOf(const Rect& rect) {
     return {rect.left, rect.top, rect.right, rect.bottom};
 }
 
-constexpr Size FrameSize{800, 600};
+constexpr Size kFrameSize{800, 600};
 
 struct Placement {
     const char* name;
@@ -65,7 +65,7 @@ TEST(Letterbox, PlacesTheFrameAtItsOwnSizeInAWindowAndFittedAndCentredInFullScre
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.placement.name);
-        const Letterbox box(FrameSize, c.placement.target, c.placement.fitted);
+        const Letterbox box(kFrameSize, c.placement.target, c.placement.fitted);
         EXPECT_EQ(boxOf(box.shown()), c.shown);
         EXPECT_EQ(boxOf(box.frameArea()), c.frameArea);
         EXPECT_EQ(box.scaled(), c.scaled);
@@ -100,7 +100,7 @@ TEST(Letterbox, MapsTheWindowPixelToTheFramePixelUnderItsCentre) {
         SCOPED_TRACE(testing::Message()
                      << c.placement.name << " at " << c.target.x << ", " << c.target.y);
         const Point got =
-            Letterbox(FrameSize, c.placement.target, c.placement.fitted).toFrame(c.target);
+            Letterbox(kFrameSize, c.placement.target, c.placement.fitted).toFrame(c.target);
         EXPECT_EQ(got.x, c.frame.x);
         EXPECT_EQ(got.y, c.frame.y);
     }
@@ -111,7 +111,7 @@ TEST(Letterbox, MapsTheWindowPixelToTheFramePixelUnderItsCentre) {
 TEST(Letterbox, ShowsEveryFramePixelInEvenRuns) {
     for (const Placement& placement : Placements) {
         SCOPED_TRACE(placement.name);
-        const Letterbox box(FrameSize, placement.target, placement.fitted);
+        const Letterbox box(kFrameSize, placement.target, placement.fitted);
         const Rect shown = box.shown();
         const Rect area = box.frameArea();
         std::vector<int> runs(static_cast<std::size_t>(area.right), 0);
@@ -135,7 +135,7 @@ TEST(Letterbox, TheTargetOfAnAreaIsExactlyTheWindowPixelsShowingIt) {
     std::mt19937 random(20);
     for (const Placement& placement : Placements) {
         SCOPED_TRACE(placement.name);
-        const Letterbox box(FrameSize, placement.target, placement.fitted);
+        const Letterbox box(kFrameSize, placement.target, placement.fitted);
         for (int trial = 0; trial < 200; ++trial) {
             const int left = std::uniform_int_distribution<int>(-10, 800)(random);
             const int top = std::uniform_int_distribution<int>(-10, 600)(random);
@@ -171,23 +171,23 @@ TEST(Letterbox, TheTargetOfAnAreaIsExactlyTheWindowPixelsShowingIt) {
 
 // A frame whose pixels all differ, changed in `patch` to other values.
 Frame patternFrame(const Rect& patch = {}) {
-    Frame frame(FrameSize.width, FrameSize.height, 0);
-    std::vector<std::uint8_t> rows(static_cast<std::size_t>(FrameSize.width) * FrameSize.height *
+    Frame frame(kFrameSize.width, kFrameSize.height, 0);
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(kFrameSize.width) * kFrameSize.height *
                                    3);
-    for (int y = 0; y < FrameSize.height; ++y) {
-        for (int x = 0; x < FrameSize.width; ++x) {
+    for (int y = 0; y < kFrameSize.height; ++y) {
+        for (int x = 0; x < kFrameSize.width; ++x) {
             const bool patched =
                 x >= patch.left && x < patch.right && y >= patch.top && y < patch.bottom;
             const std::uint32_t color =
-                static_cast<std::uint32_t>(y * FrameSize.width + x) ^ (patched ? 0xFFFFFFu : 0u);
-            std::uint8_t* pixel = &rows[(static_cast<std::size_t>(y) * FrameSize.width + x) * 3];
+                static_cast<std::uint32_t>(y * kFrameSize.width + x) ^ (patched ? 0xFFFFFFu : 0u);
+            std::uint8_t* pixel = &rows[(static_cast<std::size_t>(y) * kFrameSize.width + x) * 3];
             pixel[0] = static_cast<std::uint8_t>(color);
             pixel[1] = static_cast<std::uint8_t>(color >> 8);
             pixel[2] = static_cast<std::uint8_t>(color >> 16);
         }
     }
-    frame.compose({rows.data(), FrameSize.width * 3, FrameSize.width, FrameSize.height},
-                  {0, 0, FrameSize.width, FrameSize.height}, 0, 0);
+    frame.compose({rows.data(), kFrameSize.width * 3, kFrameSize.width, kFrameSize.height},
+                  {0, 0, kFrameSize.width, kFrameSize.height}, 0, 0);
     return frame;
 }
 
@@ -207,7 +207,7 @@ TEST(FrameScaler, DrawsEachWindowPixelFromTheFramePixelItShowsAndNothingElse) {
     const Frame frame = patternFrame();
     for (const Placement& placement : Placements) {
         SCOPED_TRACE(placement.name);
-        const Letterbox box(FrameSize, placement.target, placement.fitted);
+        const Letterbox box(kFrameSize, placement.target, placement.fitted);
         Target target(placement.target);
         FrameScaler(box).draw(frame, {0, 0, placement.target.width, placement.target.height},
                               target.data(), target.pitch());
@@ -234,7 +234,7 @@ TEST(FrameScaler, APartialDrawAfterAChangeGivesThePictureDrawnWhole) {
         for (const Rect& patch : patches) {
             SCOPED_TRACE(testing::Message()
                          << placement.name << ", patch at " << patch.left << ", " << patch.top);
-            const Letterbox box(FrameSize, placement.target, placement.fitted);
+            const Letterbox box(kFrameSize, placement.target, placement.fitted);
             const FrameScaler scaler(box);
             const Rect all{0, 0, placement.target.width, placement.target.height};
             Target pieces(placement.target);

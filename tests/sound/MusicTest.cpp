@@ -14,7 +14,7 @@ using platform::HeadlessSequencer;
 using Log = std::vector<std::string>;
 
 // Long enough for a loaded machine; the worker answers in a few milliseconds or, for the
-// follow-on track, about one second.
+// follow-on track, one status poll.
 constexpr auto kDeadline = 20s;
 
 class MusicTest : public soundtest::HeadlessSoundTest {
@@ -41,6 +41,26 @@ protected:
 
 Log playing(const std::string& path) {
     return {"close", "open " + path, "play"};
+}
+
+// The game's waits but for the one a test would sit out: the worker's look
+// at the track, shutdown's wait for a stuck worker, or a playlist change's.
+MusicWaits QuickStatusPoll() {
+    MusicWaits waits;
+    waits.statusPoll = 20ms;
+    return waits;
+}
+
+MusicWaits QuickQuit() {
+    MusicWaits waits;
+    waits.quit = 100ms;
+    return waits;
+}
+
+MusicWaits QuickHandOver() {
+    MusicWaits waits;
+    waits.handOver = 500ms;
+    return waits;
 }
 
 TEST_F(MusicTest, PlaysTheTrackAskedFor) {
@@ -112,7 +132,7 @@ TEST(PickRandomTrack, TakesTheEntryAtRandModCountInIdOrder) {
 }
 
 TEST_F(MusicTest, ATrackThatEndsIsFollowedByARandomOne) {
-    OMusic music;
+    OMusic music(QuickStatusPoll());
     music.AddTrack(0, "music/a.mid");
     music.Play(0);
     next(3);
@@ -121,7 +141,7 @@ TEST_F(MusicTest, ATrackThatEndsIsFollowedByARandomOne) {
 }
 
 TEST_F(MusicTest, APausedOrStoppedTrackIsLeftAlone) {
-    OMusic music;
+    OMusic music(QuickStatusPoll());
     music.AddTrack(0, "music/a.mid");
     music.Play(0);
     next(3);
@@ -183,7 +203,7 @@ TEST_F(MusicTest, APlaylistChangeWaitsForABusyWorker) {
 }
 
 TEST_F(MusicTest, APlaylistChangeGivesUpOnAWorkerThatHangs) {
-    OMusic music;
+    OMusic music(QuickHandOver());
     music.AddTrack(0, "music/a.mid");
     sequencer().hold(HeadlessSequencer::Call::Open);
     music.Play(0);
@@ -202,7 +222,7 @@ TEST_F(MusicTest, APlaylistChangeGivesUpOnAWorkerThatHangs) {
 }
 
 TEST_F(MusicTest, ShutdownEndsInBoundedTimeWhenTheSequencerHangs) {
-    auto music = std::make_unique<OMusic>();
+    auto music = std::make_unique<OMusic>(QuickQuit());
     music->AddTrack(0, "music/a.mid");
     sequencer().hold(HeadlessSequencer::Call::Open);
     music->Play(0);

@@ -97,9 +97,9 @@ TEST_P(ConfigTextReader, StoresExactlyTheValuesBeforeTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConfigTextReader, testing::ValuesIn(kParseCases),
-                         [](const testing::TestParamInfo<ParseCase>& info) {
+                         [](const testing::TestParamInfo<ParseCase>& testCase) {
                              std::string name;
-                             for (char c : std::string(info.param.name))
+                             for (char c : std::string(testCase.param.name))
                                  name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });

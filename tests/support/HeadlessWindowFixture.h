@@ -22,7 +22,7 @@ struct HeadlessWindowFixture {
     }
 
     bool create() {
-        return window.Create("Lumavale", "OMainWindow", 800, 600, OWindow::ShowNormal);
+        return window.Create("Lumavale", "OMainWindow", 800, 600, OWindow::kShowNormal);
     }
 };
 

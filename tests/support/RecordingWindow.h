@@ -48,17 +48,19 @@ public:
         }
     }
     void OnPaint() override { calls.push_back("Paint"); }
-    void OnMouseMove(int x, int y) override {
-        record("MouseMove", x, y);
+    void OnMouseMove(int pointX, int pointY) override {
+        record("MouseMove", pointX, pointY);
         if (onMouseMove) {
             onMouseMove();
         }
     }
-    void OnLButtonDown(int x, int y) override { record("LButtonDown", x, y); }
-    void OnRButtonDown(int x, int y) override { record("RButtonDown", x, y); }
-    void OnLButtonUp(int x, int y) override { record("LButtonUp", x, y); }
-    void OnRButtonUp(int x, int y) override { record("RButtonUp", x, y); }
-    void OnLButtonDblClk(int x, int y) override { record("LButtonDblClk", x, y); }
+    void OnLButtonDown(int pointX, int pointY) override { record("LButtonDown", pointX, pointY); }
+    void OnRButtonDown(int pointX, int pointY) override { record("RButtonDown", pointX, pointY); }
+    void OnLButtonUp(int pointX, int pointY) override { record("LButtonUp", pointX, pointY); }
+    void OnRButtonUp(int pointX, int pointY) override { record("RButtonUp", pointX, pointY); }
+    void OnLButtonDblClk(int pointX, int pointY) override {
+        record("LButtonDblClk", pointX, pointY);
+    }
     void OnKeyDown(int vk, int modifiers) override { record("KeyDown", vk, modifiers); }
     void OnKeyUp(int vk, int modifiers) override { record("KeyUp", vk, modifiers); }
     void OnChar(int ch, int modifiers) override { record("Char", ch, modifiers); }

@@ -15,7 +15,7 @@ Pixel ReadPixel(cairo_surface_t* surface, int x, int y) {
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     std::uint32_t argb;
-    std::copy_n(data + static_cast<std::size_t>(y) * stride + x * 4, 4,
+    std::copy_n(data + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 4, 4,
                 reinterpret_cast<unsigned char*>(&argb));
     const int alpha = static_cast<int>(argb >> 24);
     if (alpha == 0)

@@ -62,6 +62,7 @@ ClipArchiveContents ToContents(const ArtClip& clip) {
         contents.pictures.push_back(ToPicture(image));
     for (const auto& block : clip.blocks) {
         std::vector<ClipFrame> frames;
+        frames.reserve(block.size());
         for (const ArtFrame& f : block)
             frames.push_back(
                 {f.image, f.offsetX, f.offsetY, f.colorKey, f.action, f.param1, f.param2});

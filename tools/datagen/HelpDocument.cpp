@@ -64,7 +64,7 @@ std::string BuildHelpDocument(const std::string& sourcePath, const std::vector<A
     std::ifstream in(sourcePath, std::ios::binary);
     if (!in)
         Fail("cannot read " + sourcePath);
-    const std::string text = JoinLines(in);
+    std::string text = JoinLines(in);
     if (text.find_first_of("\r\t") != std::string::npos)
         Fail("help: carriage returns and tabs would show as part of words");
     CheckPictures(text, clips);

@@ -163,10 +163,10 @@ bool ReadMask(ArchiveReader& reader, OBitmap& image) {
         return false;
     }
     auto plane = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(size + width + 1));
-    std::memset(plane.get() + size, 255, static_cast<std::size_t>(width + 1));
+    std::memset(plane.get() + size, 255, static_cast<std::size_t>(width) + 1);
     for (int row = 0; row < height; ++row) {
-        std::memcpy(plane.get() + std::int64_t{height - 1 - row} * width, rows + row * width,
-                    static_cast<std::size_t>(width));
+        std::memcpy(plane.get() + std::int64_t{height - 1 - row} * width,
+                    rows + std::int64_t{row} * width, static_cast<std::size_t>(width));
     }
     image.pixels->alphaPlane = std::move(plane);
     return true;
@@ -233,7 +233,7 @@ bool ReadFrames(ArchiveReader& reader, std::int32_t frameCount, OClip& target,
 
 } // namespace
 
-bool OClip::Load(const char* path) {
+bool OClip::Load(const char* archivePath) {
     Clear();
     Reset();
 
@@ -241,7 +241,7 @@ bool OClip::Load(const char* path) {
     strip = nullptr;
 
     std::vector<std::uint8_t> bytes;
-    if (!platform::ReadWholeFile(path, ClipArchive::kMaxFileBytes, bytes)) {
+    if (!platform::ReadWholeFile(archivePath, ClipArchive::kMaxFileBytes, bytes)) {
         return false;
     }
     ArchiveReader reader(bytes);
@@ -282,12 +282,12 @@ bool OClip::Load(const char* path) {
         }
     }
     for (std::int32_t block = 0; block < blockCount; ++block) {
-        std::int32_t frameCount = 0;
-        if (!reader.ReadI32(frameCount)) {
+        std::int32_t storedFrames = 0;
+        if (!reader.ReadI32(storedFrames)) {
             return false;
         }
         OClip& target = blockCount == 1 ? *this : *AddState();
-        if (!ReadFrames(reader, frameCount, target, images)) {
+        if (!ReadFrames(reader, storedFrames, target, images)) {
             return false;
         }
     }

@@ -21,20 +21,21 @@ int RandomRollingFrame(const OClip& digit) {
 
 } // namespace
 
-AClipNum::AClipNum(OEngine* owner, int digitCount, double x, double y, int gap, int depth)
-    : x(x), y(y), depth(depth), digitCount(digitCount), gap(gap), owner(owner),
+AClipNum::AClipNum(OEngine* ownerScreen, int places, double left, double top, int spacing,
+                   int clipDepth)
+    : x(left), y(top), depth(clipDepth), digitCount(places), gap(spacing), owner(ownerScreen),
       digitTemplate(std::make_unique<OClip>()) {}
 
-AClipNum::AClipNum(OEngine* owner, const OClip* digit, int value, int digitCount, double x,
-                   double y, int gap, int depth)
-    : AClipNum(owner, digitCount, x, y, gap, depth) {
+AClipNum::AClipNum(OEngine* ownerScreen, const OClip* digit, int value, int places, double left,
+                   double top, int spacing, int clipDepth)
+    : AClipNum(ownerScreen, places, left, top, spacing, clipDepth) {
     digitTemplate->CopyFrom(digit, 0);
     BuildDigits(value);
 }
 
-AClipNum::AClipNum(OEngine* owner, const char* path, int value, int digitCount, double x, double y,
-                   int gap, int depth)
-    : AClipNum(owner, digitCount, x, y, gap, depth) {
+AClipNum::AClipNum(OEngine* ownerScreen, const char* path, int value, int places, double left,
+                   double top, int spacing, int clipDepth)
+    : AClipNum(ownerScreen, places, left, top, spacing, clipDepth) {
     // A missing file leaves empty digits, which the owner does not list.
     digitTemplate->Load(path);
     BuildDigits(value);

@@ -5,19 +5,19 @@
 
 #include <algorithm>
 
-AProgressBar::AProgressBar(OEngine* owner, int count, int x, int y, int depth, int gap,
-                           const OClip* segment)
-    : owner(owner), x(x), y(y), depth(depth) {
+AProgressBar::AProgressBar(OEngine* ownerScreen, int count, int left, int top, int clipDepth,
+                           int gap, const OClip* segment)
+    : owner(ownerScreen), x(left), y(top), depth(clipDepth) {
     int offset = 0;
     for (int i = 0; i < count; ++i) {
         auto* box = new OClipCheckBox();
         box->CopyFrom(segment, 0);
-        box->x = x + offset + gap;
-        box->y = y;
-        box->depth = depth;
+        box->x = left + offset + gap;
+        box->y = top;
+        box->depth = clipDepth;
         box->Uncheck();
         segments.push_back(box);
-        owner->AddControl(box);
+        ownerScreen->AddControl(box);
         offset += box->width + gap;
     }
 }

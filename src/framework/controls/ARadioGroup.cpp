@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-ARadioGroup::ARadioGroup(OEngine* owner, std::vector<OClip*> options, const int* widths)
-    : owner(owner) {
+ARadioGroup::ARadioGroup(OEngine* ownerScreen, std::vector<OClip*> options, const int* widths)
+    : owner(ownerScreen) {
     for (std::size_t i = 0; i < options.size(); ++i) {
         const OClip* option = options[i];
         auto* box = new OClipCheckBox();
@@ -17,7 +17,7 @@ ARadioGroup::ARadioGroup(OEngine* owner, std::vector<OClip*> options, const int*
             box->depth = option->depth;
         }
         boxes.push_back(box);
-        owner->AddControl(box);
+        ownerScreen->AddControl(box);
         if (widths)
             box->width = widths[i];
     }

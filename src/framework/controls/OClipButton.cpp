@@ -1,7 +1,7 @@
 #include "framework/controls/OClipButton.h"
 
-bool OClipButton::OnMouseMove(int x, int y, bool buttonDown) {
-    if (!Hits(x, y, true)) {
+bool OClipButton::OnMouseMove(int pointX, int pointY, bool buttonDown) {
+    if (!Hits(pointX, pointY, true)) {
         SetFocus(false);
         return false;
     }
@@ -9,8 +9,8 @@ bool OClipButton::OnMouseMove(int x, int y, bool buttonDown) {
     return true;
 }
 
-bool OClipButton::OnLButtonDown(int x, int y) {
-    if (!Hits(x, y, true)) {
+bool OClipButton::OnLButtonDown(int pointX, int pointY) {
+    if (!Hits(pointX, pointY, true)) {
         SetFrame(0, -1);
         return false;
     }
@@ -19,8 +19,8 @@ bool OClipButton::OnLButtonDown(int x, int y) {
     return true;
 }
 
-bool OClipButton::OnLButtonUp(int x, int y) {
-    return OnMouseMove(x, y, false);
+bool OClipButton::OnLButtonUp(int pointX, int pointY) {
+    return OnMouseMove(pointX, pointY, false);
 }
 
 int OClipButton::OnKeyDown(int, int) {

@@ -2,8 +2,8 @@
 
 // Check boxes are hit-tested without looking at visibility.
 
-bool OClipCheckBox::OnMouseMove(int x, int y, bool buttonDown) {
-    if (!Hits(x, y, false)) {
+bool OClipCheckBox::OnMouseMove(int pointX, int pointY, bool buttonDown) {
+    if (!Hits(pointX, pointY, false)) {
         ShowPlain();
         return false;
     }
@@ -14,8 +14,8 @@ bool OClipCheckBox::OnMouseMove(int x, int y, bool buttonDown) {
     return true;
 }
 
-bool OClipCheckBox::OnLButtonDown(int x, int y) {
-    if (!Hits(x, y, false)) {
+bool OClipCheckBox::OnLButtonDown(int pointX, int pointY) {
+    if (!Hits(pointX, pointY, false)) {
         ShowPlain();
         return false;
     }
@@ -26,8 +26,8 @@ bool OClipCheckBox::OnLButtonDown(int x, int y) {
     return true;
 }
 
-bool OClipCheckBox::OnLButtonUp(int x, int y) {
-    if (!Hits(x, y, false)) {
+bool OClipCheckBox::OnLButtonUp(int pointX, int pointY) {
+    if (!Hits(pointX, pointY, false)) {
         ShowPlain();
         return false;
     }

@@ -22,25 +22,26 @@ void OClipControl::ClearFlags() {
     pixelHitTest = false;
 }
 
-bool OClipControl::IsTransparentAt(int x, int y) const {
+bool OClipControl::IsTransparentAt(int pointX, int pointY) const {
     const OBitmap* image = layers.empty() ? nullptr : layers[0];
     if (!image)
         return true;
-    const double cx = x - this->x - image->offsetX;
-    const double cy = y - this->y - image->offsetY;
+    const double cx = pointX - this->x - image->offsetX;
+    const double cy = pointY - this->y - image->offsetY;
     if (cx < 0 || cy < 0 || cx >= image->Width() || cy >= image->Height())
         return true;
     return image->PixelAt(static_cast<int>(cx), static_cast<int>(cy)) == image->colorKey;
 }
 
-bool OClipControl::InBox(int x, int y) const {
-    return x >= this->x && x <= this->x + width && y >= this->y && y <= this->y + height;
+bool OClipControl::InBox(int pointX, int pointY) const {
+    return pointX >= this->x && pointX <= this->x + width && pointY >= this->y &&
+           pointY <= this->y + height;
 }
 
-bool OClipControl::Hits(int x, int y, bool needVisible) const {
-    if (!InBox(x, y) || (needVisible && !visible))
+bool OClipControl::Hits(int pointX, int pointY, bool needVisible) const {
+    if (!InBox(pointX, pointY) || (needVisible && !visible))
         return false;
-    return !pixelHitTest || !IsTransparentAt(x, y);
+    return !pixelHitTest || !IsTransparentAt(pointX, pointY);
 }
 
 void OClipControl::ShowState(int state) {

@@ -57,8 +57,8 @@ void OClipEdit::AttachTextLayer() {
         layers.push_back(textLayer.get());
 }
 
-bool OClipEdit::Load(const char* path) {
-    const bool loaded = OClip::Load(path);
+bool OClipEdit::Load(const char* archivePath) {
+    const bool loaded = OClip::Load(archivePath);
     areaRight = width;
     areaBottom = height;
     AttachTextLayer();
@@ -199,8 +199,8 @@ void OClipEdit::SetFocus(bool focus) {
     }
 }
 
-bool OClipEdit::OnMouseMove(int x, int y, bool buttonDown) {
-    if (!buttonDown && visible && InBox(x, y)) {
+bool OClipEdit::OnMouseMove(int pointX, int pointY, bool buttonDown) {
+    if (!buttonDown && visible && InBox(pointX, pointY)) {
         if (stateCount > 2 && currentState != ButtonState::Highlighted)
             SetFrame(0, ButtonState::Highlighted);
         return true;
@@ -209,8 +209,8 @@ bool OClipEdit::OnMouseMove(int x, int y, bool buttonDown) {
     return false;
 }
 
-bool OClipEdit::OnLButtonDown(int x, int y) {
-    if (visible && InBox(x, y)) {
+bool OClipEdit::OnLButtonDown(int pointX, int pointY) {
+    if (visible && InBox(pointX, pointY)) {
         SetFocus(true);
         SetFrame(0, stateCount >= 2 ? ButtonState::Pressed : -1);
         return true;

@@ -21,15 +21,15 @@ bool DibSection::SizeAllowed(int width, int height) {
            TotalBytes(width, height) <= kMaxBytes;
 }
 
-bool DibSection::Create(int width, int height) {
-    this->width = width;
-    this->height = height;
+bool DibSection::Create(int w, int h) {
+    this->width = w;
+    this->height = h;
     bits.clear();
-    if (!SizeAllowed(width, height)) {
+    if (!SizeAllowed(w, h)) {
         return false;
     }
-    const std::int64_t rowBytes = RowBytes(width);
-    const std::int64_t total = TotalBytes(width, height);
+    const std::int64_t rowBytes = RowBytes(w);
+    const std::int64_t total = TotalBytes(w, h);
     try {
         bits.assign(static_cast<std::size_t>(total), 0);
     } catch (const std::bad_alloc&) {

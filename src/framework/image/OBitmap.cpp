@@ -3,6 +3,7 @@
 #include "framework/image/DibSection.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -176,7 +177,8 @@ const std::uint8_t* OBitmap::GetBits() const {
         return nullptr;
     }
     const DibSection& strip = *pixels->strip;
-    return strip.bits.data() + pixels->stripX * 3 + pixels->stripY * strip.stride;
+    return strip.bits.data() + std::ptrdiff_t{pixels->stripX} * 3 +
+           std::ptrdiff_t{pixels->stripY} * strip.stride;
 }
 
 std::uint8_t* OBitmap::Row(int row) {
@@ -191,7 +193,7 @@ int OBitmap::PixelAt(int column, int row) const {
     if (!HasPixels() || column < 0 || row < 0 || column >= Width() || row >= Height()) {
         return -1;
     }
-    return ReadPixel(Row(row) + column * 3);
+    return ReadPixel(Row(row) + std::ptrdiff_t{column} * 3);
 }
 
 void OBitmap::Fill(const Rect* rect) {
@@ -252,7 +254,7 @@ void OBitmap::Blit(const OBitmap* source, int x, int y, const Rect* sourceRect) 
     const bool keyCanMatch = source->colorKey >= 0 && source->colorKey <= 0xFFFFFF;
     for (auto row = rows.first; row <= rows.last; ++row) {
         const auto sourceRow = static_cast<int>(row - y);
-        const std::uint8_t* s = source->Row(sourceRow) + firstSourceColumn * 3;
+        const std::uint8_t* s = source->Row(sourceRow) + std::ptrdiff_t{firstSourceColumn} * 3;
         std::uint8_t* d = Row(static_cast<int>(row)) + columns.first * 3;
         if (plane) {
             const std::uint8_t* planeRow =

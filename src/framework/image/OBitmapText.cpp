@@ -19,7 +19,7 @@ namespace {
 platform::Font FontOfStyle(const TextStyle& style) {
     platform::Font font;
     font.face.assign(style.face, strnlen(style.face, sizeof style.face));
-    font.pixelHeight = FontPixelHeight(style.sizePt, ScreenDotsPerInch);
+    font.pixelHeight = FontPixelHeight(style.sizePt, kScreenDotsPerInch);
     font.bold = (style.flags & TextBold) != 0;
     font.italic = (style.flags & TextItalic) != 0;
     font.underline = (style.flags & TextUnderline) != 0;

@@ -22,7 +22,7 @@ enum TextStyleFlags {
 extern TextStyle g_textStyle;
 
 // The screen's resolution that point sizes are converted with.
-constexpr int ScreenDotsPerInch = 96;
+constexpr int kScreenDotsPerInch = 96;
 
 // The character height in pixels of a font of sizePt points at dotsPerInch:
 // sizePt × dotsPerInch ÷ 72 rounded to the nearest integer, halves away from

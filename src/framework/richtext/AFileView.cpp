@@ -23,27 +23,29 @@ bool IsReadableFile(const std::string& fileName) {
 
 } // namespace
 
-AFileView::AFileView(OEngine* owner, int x, int y, int z, int width, const OClip* up,
-                     const OClip* down, const OClip* thumb, const OClip* bar, const OClip* frame,
-                     const std::string& fileName, const std::string& key, const TextStyle* style,
-                     int mode, bool shadow, int shadowColour, int marginTop, int marginLeft,
-                     int marginBottom, int marginRight)
-    : ATextBox(owner, x, y, z, width, up, down, thumb, bar, frame, "", style, mode, shadow,
-               shadowColour, marginTop, marginLeft, marginBottom, marginRight, true),
-      fileName(fileName), key(key) {
-    if (!key.empty()) {
-        LoadEncryptedFile(fileName, key);
+AFileView::AFileView(OEngine* ownerScreen, int left, int top, int zOrder, int w, const OClip* up,
+                     const OClip* down, const OClip* thumbClip, const OClip* barClip,
+                     const OClip* frameClip, const std::string& path, const std::string& cipherKey,
+                     const TextStyle* style, int mode, bool shadow, int shadowColour, int topMargin,
+                     int leftMargin, int bottomMargin, int rightMargin)
+    : ATextBox(ownerScreen, left, top, zOrder, w, up, down, thumbClip, barClip, frameClip, "",
+               style, mode, shadow, shadowColour, topMargin, leftMargin, bottomMargin, rightMargin,
+               true),
+      fileName(path), key(cipherKey) {
+    if (!cipherKey.empty()) {
+        LoadEncryptedFile(path, cipherKey);
     } else {
-        LoadTextFile(fileName);
+        LoadTextFile(path);
     }
     pixelMode = true;
 }
 
-void AFileView::LoadEncryptedFile(const std::string& fileName, const std::string& key) {
-    this->fileName = fileName;
-    this->key = key;
+void AFileView::LoadEncryptedFile(const std::string& path, const std::string& cipherKey) {
+    this->fileName = path;
+    this->key = cipherKey;
     std::string text;
-    if (!::LoadEncryptedFile(fileName.c_str(), text, key.c_str(), static_cast<int>(key.size()))) {
+    if (!::LoadEncryptedFile(path.c_str(), text, cipherKey.c_str(),
+                             static_cast<int>(cipherKey.size()))) {
         text = kInvalidFile;
     }
     std::replace(text.begin(), text.end(), '\n', ' ');
@@ -51,10 +53,10 @@ void AFileView::LoadEncryptedFile(const std::string& fileName, const std::string
     Show(text);
 }
 
-void AFileView::LoadTextFile(const std::string& fileName) {
+void AFileView::LoadTextFile(const std::string& path) {
     std::ifstream file;
-    if (IsReadableFile(fileName)) {
-        file.open(fileName);
+    if (IsReadableFile(path)) {
+        file.open(path);
     }
     if (!file.is_open()) {
         this->fileName = kInvalidFileName;
@@ -78,7 +80,7 @@ void AFileView::LoadTextFile(const std::string& fileName) {
             break;
         }
     }
-    this->fileName = fileName;
+    this->fileName = path;
     key.clear();
     Show(text);
 }

@@ -113,24 +113,24 @@ long FontSizeOf(const std::string& word) {
 
 } // namespace
 
-AScrollText::AScrollText(const TextStyle* style, int x, int y, int width, int height,
+AScrollText::AScrollText(const TextStyle* style, int left, int top, int w, int h,
                          const std::string& text, int mode, bool shadow, int shadowColour)
     : OClip(nullptr) {
     stopped = true;
     currentStyle = style != nullptr ? *style : ScrollTextDefaultStyle();
-    this->x = x;
-    this->y = y;
+    this->x = left;
+    this->y = top;
     shadowStyle = currentStyle;
     shadowStyle.textColor = shadowColour;
     canvas = new OBitmap();
-    canvas->Create(width, height, currentStyle.backColor, nullptr);
+    canvas->Create(w, h, currentStyle.backColor, nullptr);
     g_textStyle = currentStyle;
     AddFrame(canvas);
     canvas->SetColorKey(currentStyle.backColor);
     // AddFrame sizes the sprite from its frame; a canvas that could not be
     // made must still leave the view its size for the layout.
-    this->width = width;
-    this->height = height;
+    this->width = w;
+    this->height = h;
     shadowOn = shadow;
     if (!text.empty()) {
         SetText(text, mode, false);
@@ -328,26 +328,26 @@ AScrollWord AScrollText::MakeWord(const Item& item) const {
     return word;
 }
 
-void AScrollText::Measure(const TextStyle& style, const std::string& text, int& width,
-                          int& height) {
+void AScrollText::Measure(const TextStyle& style, const std::string& text, int& measuredWidth,
+                          int& measuredHeight) {
     g_textStyle = style;
     canvas->GetTextExtent(text.c_str(), &measuredWidth_, &measuredHeight_);
-    width = measuredWidth_;
-    height = measuredHeight_;
+    measuredWidth = measuredWidth_;
+    measuredHeight = measuredHeight_;
 }
 
 int AScrollText::BlankWidth(const TextStyle& style) {
-    int width = 0;
-    int height = 0;
-    Measure(style, " ", width, height);
-    return width;
+    int blankWidth = 0;
+    int blankHeight = 0;
+    Measure(style, " ", blankWidth, blankHeight);
+    return blankWidth;
 }
 
 int AScrollText::LetterHeight(const TextStyle& style) {
-    int width = 0;
-    int height = 0;
-    Measure(style, "W", width, height);
-    return height;
+    int letterWidth = 0;
+    int letterHeight = 0;
+    Measure(style, "W", letterWidth, letterHeight);
+    return letterHeight;
 }
 
 void AScrollText::ClearCanvas() {
@@ -366,25 +366,25 @@ void AScrollText::Render(int position, bool pixelMode) {
     int top = 0;
     if (pixelMode && position >= 1) {
         // The walk steps by a fixed 2 between lines, the line gap's value.
-        int y = 0;
+        int walked = 0;
         int i = 0;
-        while (y < position && i < count) {
-            y += lines[i].height + 2;
+        while (walked < position && i < count) {
+            walked += lines[i].height + 2;
             ++i;
         }
         start = i - 1;
-        top = (y - lines[start].height - 2) - position;
+        top = (walked - lines[start].height - 2) - position;
     } else if (!pixelMode && position > 0) {
         if (position > count - 1) {
             return;
         }
         start = position;
     }
-    int y = top;
+    int lineY = top;
     for (int i = start; i < count; ++i) {
-        DrawLine(lines[i], y);
-        y += lineGap + lines[i].height;
-        if (y > height) {
+        DrawLine(lines[i], lineY);
+        lineY += lineGap + lines[i].height;
+        if (lineY > height) {
             break;
         }
     }
@@ -392,30 +392,30 @@ void AScrollText::Render(int position, bool pixelMode) {
 }
 
 int AScrollText::LineStart(const AScrollString& line) const {
-    int x = 0;
+    int start = 0;
     if (line.align == TextAlign::Right || line.align == TextAlign::RightClip) {
-        x = std::max(width - line.width, 0);
+        start = std::max(width - line.width, 0);
     } else if (line.align == TextAlign::Center) {
-        x = (width - line.width) / 2;
+        start = (width - line.width) / 2;
     }
-    return x + line.indent;
+    return start + line.indent;
 }
 
-void AScrollText::DrawLine(const AScrollString& line, int y) {
-    int x = LineStart(line);
+void AScrollText::DrawLine(const AScrollString& line, int lineY) {
+    int wordX = LineStart(line);
     for (const AScrollWord& word : line.words) {
         if (word.text == "\t") {
-            x += kTabBlanks * BlankWidth(word.style);
+            wordX += kTabBlanks * BlankWidth(word.style);
             continue;
         }
         if (word.isPicture) {
-            DrawPictureWord(word, line, x, y);
+            DrawPictureWord(word, line, wordX, lineY);
         } else {
-            DrawTextWord(word, line, x, y);
+            DrawTextWord(word, line, wordX, lineY);
         }
-        x += word.width;
+        wordX += word.width;
         if (word.width != 0) {
-            x += line.spacing;
+            wordX += line.spacing;
         }
     }
 }
@@ -423,8 +423,8 @@ void AScrollText::DrawLine(const AScrollString& line, int y) {
 // Pictures move inside a line taller than them only when the text is the
 // taller part; text moves only when it is not. Each is placed by the other's
 // size.
-void AScrollText::DrawPictureWord(const AScrollWord& word, const AScrollString& line, int x,
-                                  int y) {
+void AScrollText::DrawPictureWord(const AScrollWord& word, const AScrollString& line, int wordX,
+                                  int lineY) {
     const auto found = pictures.find(word.text);
     if (found == pictures.end()) {
         return;
@@ -436,10 +436,11 @@ void AScrollText::DrawPictureWord(const AScrollWord& word, const AScrollString& 
     } else if (line.tallerThanPicture && line.picturePlace == PicturePlace::Center) {
         v = slack / 2;
     }
-    canvas->Blit(found->second, x, y + v, nullptr);
+    canvas->Blit(found->second, wordX, lineY + v, nullptr);
 }
 
-void AScrollText::DrawTextWord(const AScrollWord& word, const AScrollString& line, int x, int y) {
+void AScrollText::DrawTextWord(const AScrollWord& word, const AScrollString& line, int wordX,
+                               int lineY) {
     int textWidth = 0;
     int textHeight = 0;
     Measure(word.style, word.text, textWidth, textHeight);
@@ -452,11 +453,11 @@ void AScrollText::DrawTextWord(const AScrollWord& word, const AScrollString& lin
     }
     if (!word.shadow) {
         g_textStyle = word.style;
-        canvas->DrawText(word.text.c_str(), x, y + v);
+        canvas->DrawText(word.text.c_str(), wordX, lineY + v);
         return;
     }
     g_textStyle = word.shadowStyle;
-    canvas->DrawText(word.text.c_str(), x + shadowDx, y + shadowDy + v);
+    canvas->DrawText(word.text.c_str(), wordX + shadowDx, lineY + shadowDy + v);
     // Text fills its character cells; drawn through a keyed scratch image,
     // only the word's glyph pixels cover its shadow.
     OBitmap scratch;
@@ -465,7 +466,7 @@ void AScrollText::DrawTextWord(const AScrollWord& word, const AScrollString& lin
     g_textStyle = word.style;
     scratch.DrawText(word.text.c_str(), 0, 0);
     scratch.SetColorKey(word.style.backColor);
-    canvas->Blit(&scratch, x, y + v, nullptr);
+    canvas->Blit(&scratch, wordX, lineY + v, nullptr);
 }
 
 int AScrollText::CountFittingLines(int start) const {

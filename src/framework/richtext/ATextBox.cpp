@@ -1,6 +1,7 @@
 #include "framework/richtext/ATextBox.h"
 
 #include "framework/controls/OClipButton.h"
+#include "framework/image/Centring.h"
 #include "framework/richtext/AScrollText.h"
 #include "framework/screen/OEngine.h"
 #include "framework/window/OWindow.h"
@@ -25,62 +26,62 @@ Sprite* CopyOf(const OClip* source) {
 
 } // namespace
 
-ATextBox::ATextBox(OEngine* owner, int x, int y, int z, int width, const OClip* up,
+ATextBox::ATextBox(OEngine* ownerScreen, int left, int top, int zOrder, int w, const OClip* up,
                    const OClip* down, const OClip* thumbTemplate, const OClip* barTemplate,
                    const OClip* frameTemplate, const std::string& text, const TextStyle* style,
-                   int mode, bool shadow, int shadowColour, int marginTop, int marginLeft,
-                   int marginBottom, int marginRight, bool barBetweenButtons)
-    : owner(owner), x(x), y(y), z(z), width(width), marginTop(marginTop), marginLeft(marginLeft),
-      marginBottom(marginBottom), marginRight(marginRight) {
+                   int mode, bool shadow, int shadowColour, int topMargin, int leftMargin,
+                   int bottomMargin, int rightMargin, bool barBetweenButtons)
+    : owner(ownerScreen), x(left), y(top), z(zOrder), width(w), marginTop(topMargin),
+      marginLeft(leftMargin), marginBottom(bottomMargin), marginRight(rightMargin) {
     bar = CopyOf<OClip>(barTemplate);
     upButton = CopyOf<OClipButton>(up);
     downButton = CopyOf<OClipButton>(down);
     thumb = CopyOf<OClipButton>(thumbTemplate);
 
-    bar->x = x + width - bar->width - 1;
-    bar->depth = z + 1;
-    downButton->x = bar->x + (bar->width - downButton->width) / 2;
-    downButton->depth = z - 1;
+    bar->x = left + w - bar->width - 1;
+    bar->depth = zOrder + 1;
+    downButton->x = bar->x + CentredStart(bar->width, downButton->width);
+    downButton->depth = zOrder - 1;
     if (barBetweenButtons) {
-        bar->y = y + upButton->height;
+        bar->y = top + upButton->height;
         downButton->y = bar->y + bar->height;
         height = bar->height + upButton->height + downButton->height;
     } else {
-        bar->y = y;
+        bar->y = top;
         downButton->y = bar->y + bar->height - downButton->height;
         height = bar->height;
     }
-    upButton->x = bar->x + (bar->width - upButton->width) / 2;
-    upButton->y = y;
-    upButton->depth = z - 1;
-    thumb->x = bar->x + (bar->width - thumb->width) / 2;
+    upButton->x = bar->x + CentredStart(bar->width, upButton->width);
+    upButton->y = top;
+    upButton->depth = zOrder - 1;
+    thumb->x = bar->x + CentredStart(bar->width, thumb->width);
     thumb->y = upButton->y + upButton->height;
-    thumb->depth = z - 1;
+    thumb->depth = zOrder - 1;
     if (frameTemplate != nullptr) {
         frame = CopyOf<OClip>(frameTemplate);
-        frame->x = x;
-        frame->y = y;
-        frame->depth = z;
+        frame->x = left;
+        frame->y = top;
+        frame->depth = zOrder;
     }
 
-    view = new AScrollText(style, x + marginLeft, y + marginTop,
-                           width - bar->width - marginLeft - marginRight,
-                           height - marginTop - marginBottom, "", 0, false, 0);
-    view->depth = z - 1;
+    view = new AScrollText(style, left + leftMargin, top + topMargin,
+                           w - bar->width - leftMargin - rightMargin,
+                           height - topMargin - bottomMargin, "", 0, false, 0);
+    view->depth = zOrder - 1;
     view->shadowOn = shadow;
     view->SetBaseStyle(*style, shadowColour);
     view->SetText(text, mode, false);
     view->Render(0, false);
 
-    owner->AddClip(bar);
-    owner->AddControl(upButton);
-    owner->AddControl(downButton);
-    owner->AddClip(view);
-    owner->AddControl(thumb);
+    ownerScreen->AddClip(bar);
+    ownerScreen->AddControl(upButton);
+    ownerScreen->AddControl(downButton);
+    ownerScreen->AddClip(view);
+    ownerScreen->AddControl(thumb);
     if (frame != nullptr) {
-        owner->AddClip(frame);
+        ownerScreen->AddClip(frame);
     }
-    owner->SortClipsByDepth();
+    ownerScreen->SortClipsByDepth();
 }
 
 ATextBox::~ATextBox() {
@@ -158,7 +159,8 @@ void ATextBox::Update() {
         int mx = 0;
         int my = 0;
         CursorPos(mx, my);
-        if (mx >= thumb->x - width / 2 && mx <= thumb->x + 2 * thumb->width) {
+        const int halfWidth = width / 2;
+        if (mx >= thumb->x - halfWidth && mx <= thumb->x + 2 * thumb->width) {
             const int lowest = static_cast<int>(downButton->y - thumb->height);
             thumb->y = std::min(std::max(my, TrackTop()), lowest);
             thumb->depth = z - 2;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-OClip::OClip(DibSection* strip) : strip(strip) {
+OClip::OClip(DibSection* sharedStrip) : strip(sharedStrip) {
     Reset();
 }
 

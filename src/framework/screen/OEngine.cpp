@@ -25,10 +25,10 @@ bool IsPasteKey(int vk, int modifiers) {
 
 } // namespace
 
-OEngine::OEngine(OWindow* window, int x, int y, int width, int height) {
+OEngine::OEngine(OWindow* hostWindow, int left, int top, int w, int h) {
     ResetFields();
-    this->window = window;
-    SetRect(x, y, width, height);
+    this->window = hostWindow;
+    SetRect(left, top, w, h);
 }
 
 OEngine::~OEngine() {
@@ -49,13 +49,13 @@ void OEngine::ResetFields() {
     skipNextDraw = false;
 }
 
-bool OEngine::SetRect(int x, int y, int width, int height) {
-    this->x = x;
-    this->y = y;
-    this->width = width;
-    this->height = height;
+bool OEngine::SetRect(int left, int top, int w, int h) {
+    this->x = left;
+    this->y = top;
+    this->width = w;
+    this->height = h;
     if (backBuffer)
-        backBuffer = std::make_unique<OBitmap>(width, height, nullptr);
+        backBuffer = std::make_unique<OBitmap>(w, h, nullptr);
     return true;
 }
 
@@ -197,8 +197,8 @@ void OEngine::MoveClip(OClip& clip, double steps) {
 
 void OEngine::Tick(int elapsedMs) {
     const int period = window ? window->GetFramePeriod() : 0;
-    const double steps =
-        period > 0 ? std::min(static_cast<double>(elapsedMs / period), kMaxTickSteps) : 0.0;
+    const int wholePeriods = period > 0 ? elapsedMs / period : 0;
+    const double steps = std::min(static_cast<double>(wholePeriods), kMaxTickSteps);
     for (std::size_t i = 0; i < clips.size();) {
         OClip* clip = clips[i];
         MoveClip(*clip, steps);
@@ -222,11 +222,11 @@ void OEngine::Tick(int elapsedMs) {
         RedrawDirty();
 }
 
-OClipControl* OEngine::OnMouseMove(int x, int y) {
+OClipControl* OEngine::OnMouseMove(int pointX, int pointY) {
     OClipControl* answered = nullptr;
     for (std::size_t i = 0; i < controls.size(); ++i) {
         OClipControl* control = controls[i];
-        if (control->visible && control->OnMouseMove(x - this->x, y - this->y, mouseDown))
+        if (control->visible && control->OnMouseMove(pointX - this->x, pointY - this->y, mouseDown))
             answered = control;
     }
     return answered;
@@ -239,18 +239,18 @@ int OEngine::OnRButtonUp(int, int) {
     return 0;
 }
 
-OClipControl* OEngine::OnLButtonDown(int x, int y) {
+OClipControl* OEngine::OnLButtonDown(int pointX, int pointY) {
     mouseDown = true;
     OClipControl* answered = nullptr;
     for (std::size_t i = 0; i < controls.size(); ++i) {
         OClipControl* control = controls[i];
-        if (control->visible && control->OnLButtonDown(x - this->x, y - this->y))
+        if (control->visible && control->OnLButtonDown(pointX - this->x, pointY - this->y))
             answered = control;
     }
     return answered;
 }
 
-OClipControl* OEngine::OnLButtonUp(int x, int y) {
+OClipControl* OEngine::OnLButtonUp(int pointX, int pointY) {
     mouseDown = false;
     OClipControl* answered = nullptr;
     OClipControl* fired = nullptr;
@@ -258,7 +258,7 @@ OClipControl* OEngine::OnLButtonUp(int x, int y) {
         OClipControl* control = controls[i];
         if (!control->visible)
             continue;
-        if (!control->OnLButtonUp(x - this->x, y - this->y))
+        if (!control->OnLButtonUp(pointX - this->x, pointY - this->y))
             continue;
         answered = control;
         if (control->pressed)

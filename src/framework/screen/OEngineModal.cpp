@@ -11,16 +11,16 @@ bool OEngine::IsShownIn(const ScreenHolder& stack) const {
     return false;
 }
 
-void OEngine::ShowModal(ScreenHolder* holder) {
+void OEngine::ShowModal(ScreenHolder* screenHolder) {
     // Stacking a screen over itself would make the chain below it a loop.
-    if (holder && IsShownIn(*holder))
+    if (screenHolder && IsShownIn(*screenHolder))
         return;
     backBuffer = std::make_unique<OBitmap>(width, height, nullptr);
-    if (!holder)
+    if (!screenHolder)
         return;
-    this->holder = holder;
-    below = holder->current;
-    holder->current = this;
+    this->holder = screenHolder;
+    below = screenHolder->current;
+    screenHolder->current = this;
     if (below)
         below->skipNextDraw = true;
     SortClipsByDepth();

@@ -13,8 +13,8 @@
 namespace {
 
 // The size a window gets when Create is given none.
-constexpr int DefaultWidth = 640;
-constexpr int DefaultHeight = 480;
+constexpr int kDefaultWidth = 640;
+constexpr int kDefaultHeight = 480;
 
 // Keys pressed while Alt is held without Ctrl, and F10, are the system's
 // (window menu keys): the handlers hear only Alt itself and Alt+F4. With Ctrl
@@ -66,28 +66,26 @@ void OWindow::RestoreOrMinimize(bool restore) {
     }
 }
 
-bool OWindow::Create(const char* title, const char* className, int width, int height,
-                     int showCommand) {
-    if (width != 0) {
-        this->width = width;
+bool OWindow::Create(const char* windowTitle, const char* className, int w, int h, int show) {
+    if (w != 0) {
+        this->width = w;
     }
-    if (height != 0) {
-        this->height = height;
+    if (h != 0) {
+        this->height = h;
     }
-    this->showCommand = showCommand;
+    this->showCommand = show;
     platform::Display& display = platform::display();
     if (!display.registerClass(className != nullptr ? className : "")) {
         platform::shell().messageBox("Error", "Can't register window class");
         return false;
     }
-    const bool defaultSize = width == 0 || height == 0;
-    const platform::Size size{defaultSize ? DefaultWidth : width,
-                              defaultSize ? DefaultHeight : height};
+    const bool defaultSize = w == 0 || h == 0;
+    const platform::Size size{defaultSize ? kDefaultWidth : w, defaultSize ? kDefaultHeight : h};
     platform::WindowStyle style;
     style.caption = !noCaption;
     style.resizeFrame = !noResizeFrame;
     style.backgroundColor = backgroundColor;
-    const char* const shownTitle = title != nullptr ? title : "";
+    const char* const shownTitle = windowTitle != nullptr ? windowTitle : "";
     if (!display.createWindow(shownTitle, size, style)) {
         platform::shell().messageBox("Error", "Can't create window");
         return false;
@@ -105,7 +103,7 @@ bool OWindow::Create(const char* title, const char* className, int width, int he
 }
 
 void OWindow::ShowAndUpdate() {
-    platform::display().show(showCommand == ShowMinimized);
+    platform::display().show(showCommand == kShowMinimized);
     OnPaint();
 }
 
@@ -142,17 +140,17 @@ int OWindow::GetFramePeriod() const {
     return framePeriod;
 }
 
-void OWindow::SetPosition(int x, int y, int width, int height) {
+void OWindow::SetPosition(int left, int top, int w, int h) {
     if (fullScreen) {
         return;
     }
-    this->x = x;
-    this->y = y;
-    if (width != 0) {
-        this->width = width;
+    this->x = left;
+    this->y = top;
+    if (w != 0) {
+        this->width = w;
     }
-    if (height != 0) {
-        this->height = height;
+    if (h != 0) {
+        this->height = h;
     }
     platform::display().setBounds(this->x, this->y, this->width, this->height);
 }
@@ -165,16 +163,16 @@ void OWindow::Close() {
     }
 }
 
-void OWindow::GetCursorPos(int* x, int* y) {
+void OWindow::GetCursorPos(int* cursorX, int* cursorY) {
     const platform::Point cursor = platform::display().cursorPosition();
-    *x = cursor.x;
-    *y = cursor.y;
+    *cursorX = cursor.x;
+    *cursorY = cursor.y;
 }
 
-void OWindow::GetScreenSize(int* width, int* height) {
+void OWindow::GetScreenSize(int* screenWidth, int* screenHeight) {
     const platform::Size screen = platform::display().screenSize();
-    *width = screen.width;
-    *height = screen.height;
+    *screenWidth = screen.width;
+    *screenHeight = screen.height;
 }
 
 int OWindow::GetModifiers() {
@@ -202,7 +200,7 @@ void OWindow::GetClipboardText(char* dst, int max) {
     dst[count] = '\0';
 }
 
-void OWindow::BlitBitmap(const OBitmap* image, int x, int y, const Rect* source) {
+void OWindow::BlitBitmap(const OBitmap* image, int destX, int destY, const Rect* source) {
     if (image == nullptr || !image->HasPixels()) {
         return;
     }
@@ -216,7 +214,7 @@ void OWindow::BlitBitmap(const OBitmap* image, int x, int y, const Rect* source)
     const platform::ConstPixelRows rows{image->Row(0),
                                         -static_cast<std::ptrdiff_t>(image->Stride()),
                                         image->Width(), image->Height()};
-    platform::display().present(rows, area, x + area.left, y + area.top);
+    platform::display().present(rows, area, destX + area.left, destY + area.top);
 }
 
 void OWindow::Dispatch(const platform::Event& event) {
@@ -280,8 +278,8 @@ void OWindow::DispatchButton(const platform::Event& event) {
 
 bool OWindow::IsDoubleClick(const platform::Event& event) {
     const bool second = pressTracked_ && event.time - pressTime_ < DoubleClickMs &&
-                        std::abs(event.x - pressX_) <= DoubleClickDistance &&
-                        std::abs(event.y - pressY_) <= DoubleClickDistance;
+                        std::abs(event.x - pressX_) <= kDoubleClickDistance &&
+                        std::abs(event.y - pressY_) <= kDoubleClickDistance;
     // A double click ends the sequence: the press after it starts a new one.
     pressTracked_ = !second;
     pressTime_ = event.time;

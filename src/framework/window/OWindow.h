@@ -26,8 +26,8 @@ struct Event;
 class OWindow {
 public:
     // showCommand values for Create.
-    static constexpr int ShowNormal = 1;
-    static constexpr int ShowMinimized = 2;
+    static constexpr int kShowNormal = 1;
+    static constexpr int kShowMinimized = 2;
 
     OWindow();
     virtual ~OWindow();
@@ -52,7 +52,7 @@ public:
     virtual void OnLButtonUp(int x, int y);
     virtual void OnRButtonUp(int x, int y);
     // The second left press of a double click: within DoubleClickMs of the
-    // first and within DoubleClickDistance pixels of it on both axes. It does
+    // first and within kDoubleClickDistance pixels of it on both axes. It does
     // not also arrive as a press.
     virtual void OnLButtonDblClk(int x, int y);
     // Also Alt pressed on its own (vk 18).
@@ -116,7 +116,7 @@ public:
     bool noResizeFrame = false;
     int framePeriod = 100;
     bool closeConfirmed = false;
-    int showCommand = ShowNormal;
+    int showCommand = kShowNormal;
     std::uint32_t lastTick = 0;
     bool fullScreen = false;
     // Set by activation; the next resize to a non-empty client area puts
@@ -124,7 +124,7 @@ public:
     bool activated = false;
 
     static constexpr std::uint32_t DoubleClickMs = 500;
-    static constexpr int DoubleClickDistance = 2;
+    static constexpr int kDoubleClickDistance = 2;
 
 private:
     void Dispatch(const platform::Event& event);

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstddef>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -42,7 +43,7 @@ struct MetricAlias {
     const char* family;
 };
 
-constexpr MetricAlias metricAliases[] = {
+constexpr MetricAlias MetricAliases[] = {
     {"arial", "Liberation Sans"},
     {"times new roman", "Liberation Serif"},
     {"courier new", "Liberation Mono"},
@@ -61,7 +62,7 @@ bool sameName(const std::string& a, const std::string& b) {
 // The family that must serve a face, or nothing when any match will do.
 const char* requiredFamily(const std::string& face) {
     const std::string lowered = lowerCase(face);
-    for (const MetricAlias& alias : metricAliases) {
+    for (const MetricAlias& alias : MetricAliases) {
         if (lowered == alias.face || lowered == lowerCase(alias.family)) {
             return alias.family;
         }
@@ -300,7 +301,7 @@ private:
         const int left = penX + face->glyph->bitmap_left;
         const int top = baseline - face->glyph->bitmap_top;
         for (int row = 0; row < static_cast<int>(bitmap.rows); ++row) {
-            const unsigned char* coverage = bitmap.buffer + row * bitmap.pitch;
+            const unsigned char* coverage = bitmap.buffer + std::ptrdiff_t{row} * bitmap.pitch;
             for (int column = 0; column < static_cast<int>(bitmap.width); ++column) {
                 blendPixel(target, left + column, top + row, color, coverage[column]);
             }
@@ -345,7 +346,9 @@ std::unique_ptr<Fonts> makeFreeTypeFonts() {
 
 } // namespace platform
 
-// Sanitizer builds: see LeakSuppressions.h.
+// Sanitizer builds: see LeakSuppressions.h. The reserved name is the one
+// LeakSanitizer calls.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
     return platform::ThirdPartyLeaks;
 }

@@ -14,12 +14,12 @@
 namespace platform {
 namespace {
 
-constexpr int kMemoryChannel = 0;
-constexpr int kOutputRate = 44100;
-constexpr int kOutputChunk = 1024;
+constexpr int MemoryChannel = 0;
+constexpr int OutputRate = 44100;
+constexpr int OutputChunk = 1024;
 
 // Where Debian's timgm6mb-soundfont puts its General MIDI soundfont, in order of preference.
-constexpr const char* kSoundFonts[] = {
+constexpr const char* SoundFonts[] = {
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
     "/usr/share/sounds/sf2/default-GM.sf2",
     "/usr/share/sounds/sf2/FluidR3_GM.sf2",
@@ -58,7 +58,7 @@ bool chooseSoundFont() {
         Mix_SetSoundFonts(nullptr);
         return anyListedSoundFont(listed);
     }
-    for (const char* path : kSoundFonts) {
+    for (const char* path : SoundFonts) {
         if (isFile(path)) {
             Mix_SetSoundFonts(path);
             return true;
@@ -118,7 +118,7 @@ private:
             reportNoDevice();
             return false;
         }
-        if (Mix_OpenAudio(kOutputRate, AUDIO_S16SYS, 2, kOutputChunk) != 0) {
+        if (Mix_OpenAudio(OutputRate, AUDIO_S16SYS, 2, OutputChunk) != 0) {
             reportNoDevice();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
@@ -274,7 +274,7 @@ bool SdlAudio::openEffects() {
     deviceHeld_ = MixerDevice::instance().acquire();
     openFailed_ = !deviceHeld_;
     if (deviceHeld_) {
-        Mix_AllocateChannels(kMemoryChannel + 1);
+        Mix_AllocateChannels(MemoryChannel + 1);
         applyEffectVolumes();
     }
     return deviceHeld_;
@@ -291,11 +291,11 @@ int SdlAudio::createVoice(const PcmView& pcm) {
         ++slot;
     if (slot == voices_.size()) {
         voices_.emplace_back();
-        Mix_AllocateChannels(static_cast<int>(voices_.size()) + kMemoryChannel + 1);
+        Mix_AllocateChannels(static_cast<int>(voices_.size()) + MemoryChannel + 1);
     }
     voices_[slot] = std::make_unique<Voice>();
     voices_[slot]->sound = std::move(sound);
-    voices_[slot]->channel = static_cast<int>(slot) + kMemoryChannel + 1;
+    voices_[slot]->channel = static_cast<int>(slot) + MemoryChannel + 1;
     applyEffectVolumes();
     return static_cast<int>(slot);
 }
@@ -331,19 +331,19 @@ bool SdlAudio::playMemory(const PcmView& pcm, bool restart) {
         return false;
     if (!restart && Mix_Playing(-1) > 0)
         return false;
-    Mix_HaltChannel(kMemoryChannel);
+    Mix_HaltChannel(MemoryChannel);
     memorySound_ = Sound::convert(pcm);
     if (!memorySound_)
         return false;
-    Mix_Volume(kMemoryChannel, mixVolume(waveLine_->gain()));
-    return Mix_PlayChannel(kMemoryChannel, memorySound_->chunk, 0) >= 0;
+    Mix_Volume(MemoryChannel, mixVolume(waveLine_->gain()));
+    return Mix_PlayChannel(MemoryChannel, memorySound_->chunk, 0) >= 0;
 }
 
 void SdlAudio::applyEffectVolumes() {
     if (!deviceHeld_)
         return;
     const double wave = waveLine_->gain();
-    Mix_Volume(kMemoryChannel, mixVolume(wave));
+    Mix_Volume(MemoryChannel, mixVolume(wave));
     for (const auto& voice : voices_) {
         if (voice)
             Mix_Volume(voice->channel, mixVolume(wave * centibelGain(voice->centibels)));

@@ -461,7 +461,9 @@ std::unique_ptr<Display> makeSdlDisplay() {
 
 } // namespace platform
 
-// Sanitizer builds: see LeakSuppressions.h.
+// Sanitizer builds: see LeakSuppressions.h. The reserved name is the one
+// LeakSanitizer calls.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
     return platform::ThirdPartyLeaks;
 }

@@ -12,14 +12,14 @@ namespace {
 int keypadKey(SDL_Scancode scancode, bool numLock) {
     // SDL numbers the keypad 1 … 9 then 0; without Num Lock the keys move
     // the caret, as on Windows.
-    static constexpr int withoutNumLock[10] = {vk::End,   vk::Down,  vk::Next, vk::Left,
+    static constexpr int WithoutNumLock[10] = {vk::End,   vk::Down,  vk::Next, vk::Left,
                                                vk::Clear, vk::Right, vk::Home, vk::Up,
                                                vk::Prior, vk::Insert};
     const int index = scancode - SDL_SCANCODE_KP_1;
     if (numLock) {
         return scancode == SDL_SCANCODE_KP_0 ? vk::Numpad0 : vk::Numpad0 + 1 + index;
     }
-    return withoutNumLock[index];
+    return WithoutNumLock[index];
 }
 
 int keyOfScancode(SDL_Scancode scancode, bool numLock) {

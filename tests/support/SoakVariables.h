@@ -1,7 +1,8 @@
 #pragma once
 
-// How long a soak, a session or a series of trials runs: short in every test
-// run, long when scripts/soak sets the variable.
+// The variables scripts/soak sets: how long a soak, a session or a series of
+// trials runs (short in every test run, long when the variable is set), and
+// whether a run takes every case instead of a sample.
 
 #include <cstdlib>
 #include <string>
