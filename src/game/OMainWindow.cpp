@@ -87,15 +87,19 @@ bool OMainWindow::OnCreate() {
 }
 
 void OMainWindow::OnDestroy() {
-    if (g_battleField) {
-        // The game, not the demo board of a pause, is what is kept.
-        if (g_battleField->paused)
-            g_battleField->Resume(true);
-        if (g_gameOverWnd)
-            g_gameOverWnd->StoreOpenEntry();
-        g_battleField->SaveOptions();
-    }
+    StorePlayerData();
     ReleaseScreenSet();
+}
+
+void OMainWindow::StorePlayerData() {
+    if (!g_battleField)
+        return;
+    // The game, not the demo board of a pause, is what is kept.
+    if (g_battleField->paused)
+        g_battleField->Resume(true);
+    if (g_gameOverWnd)
+        g_gameOverWnd->StoreOpenEntry();
+    g_battleField->SaveOptions();
 }
 
 void OMainWindow::OnTick(int elapsedMs) {
