@@ -70,6 +70,7 @@ bool OMainWindow::OnCreate() {
     LoadPanelClips();
 
     g_battleField->Build();
+    gameScreenBuilt = true;
     g_battleField->backgroundColor = 0;
     g_battleField->drawMode = DrawMode::Dirty;
 
@@ -92,7 +93,10 @@ void OMainWindow::OnDestroy() {
 }
 
 void OMainWindow::StorePlayerData() {
-    if (!g_battleField)
+    // Before the game screen is built the file holds all the game knows (it
+    // was read and written back moments ago), and the running game it holds
+    // is not on a board yet: writing now would drop it.
+    if (!g_battleField || !gameScreenBuilt)
         return;
     // The game, not the demo board of a pause, is what is kept.
     if (g_battleField->paused)

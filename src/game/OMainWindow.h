@@ -31,9 +31,13 @@ public:
 
     // Writes the running game (never a pause's demo board), the name typed in
     // an open game-over dialog and the options to the player-data file, as
-    // the destroy step does first. Needs no display: it is also what is kept
-    // when the display goes away under the game.
+    // the destroy step does first; nothing before the game screen is built.
+    // Needs no display: it is also what is kept when the display goes away
+    // under the game.
     void StorePlayerData();
+
+private:
+    bool gameScreenBuilt = false;
 };
 
 // Sets the window up as the game's (black, borderless, 30 ms frames) and
