@@ -2,7 +2,9 @@
 
 // The real program as a child process: started in a folder, its standard
 // error stream kept in a file there, watched without fixed waits, and killed
-// if it is still running when the object goes.
+// if it is still running when the object goes. The game's folder is the one
+// that holds the program, so the program is put into the folder (a link to
+// the built one, or a copy on another filesystem) unless one is there.
 
 #include <chrono>
 #include <csignal>
@@ -31,10 +33,23 @@ public:
 
     AppProcess(const std::filesystem::path& folder, Screen screen,
                const Environment& environment = {})
-        : errorsFile_(folder / "stderr.txt") {
+        : errorsFile_(folder / "stderr.txt"), program_(PlaceProgram(folder)) {
         pid_ = fork();
         if (pid_ == 0)
             Exec(folder, screen, environment);
+    }
+
+    // The program in the folder, put there when it is missing.
+    static std::filesystem::path PlaceProgram(const std::filesystem::path& folder) {
+        namespace fs = std::filesystem;
+        const fs::path program = folder / fs::path(LUMAVALE_PROGRAM).filename();
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(program, error))) {
+            fs::create_hard_link(LUMAVALE_PROGRAM, program, error);
+            if (error)
+                fs::copy_file(LUMAVALE_PROGRAM, program, error);
+        }
+        return program;
     }
 
     ~AppProcess() {
@@ -96,11 +111,12 @@ private:
         setenv("SDL_MOUSE_FOCUS_CLICKTHROUGH", "1", 1);
         for (const auto& [name, value] : environment)
             setenv(name.c_str(), value.c_str(), 1);
-        execl(LUMAVALE_PROGRAM, LUMAVALE_PROGRAM, static_cast<char*>(nullptr));
+        execl(program_.c_str(), program_.c_str(), static_cast<char*>(nullptr));
         _exit(121);
     }
 
     std::filesystem::path errorsFile_;
+    std::filesystem::path program_;
     pid_t pid_ = -1;
     bool ended_ = false;
     int exitCode_ = -1;
