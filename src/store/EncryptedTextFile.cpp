@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <new>
@@ -39,41 +40,49 @@ void AppendLittleEndian32(std::string& bytes, std::uint32_t value) {
         bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-// A read error counts as a failure: a partly read file would only be
-// rejected later by its CRC. Only a regular file is read, its size checked
-// before any memory is set aside, and never more than the cap.
-bool ReadWholeFile(int fd, std::string& bytes) {
+// Only a regular file is read, its size checked before any memory is set
+// aside, and never more than the cap. A read error leaves the file
+// unreadable rather than damaged: its content was never seen.
+EncryptedFileRead ReadWholeFile(int fd, std::string& bytes) {
     struct stat status {};
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
-        static_cast<std::uint64_t>(status.st_size) > kMaxTextFileBytes)
-        return false;
+    if (fstat(fd, &status) != 0)
+        return {EncryptedFileState::Unreadable, std::strerror(errno)};
+    if (!S_ISREG(status.st_mode))
+        return {EncryptedFileState::Unreadable, "not a regular file"};
+    if (static_cast<std::uint64_t>(status.st_size) > kMaxTextFileBytes)
+        return {EncryptedFileState::Damaged, "far larger than any such file"};
     bytes.reserve(static_cast<std::size_t>(status.st_size));
     char chunk[kReadChunk];
     for (;;) {
         const ssize_t got = read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0)
-            return got == 0;
+        if (got < 0)
+            return {EncryptedFileState::Unreadable, std::strerror(errno)};
+        if (got == 0)
+            return {EncryptedFileState::Loaded, {}};
         if (static_cast<std::size_t>(got) > kMaxTextFileBytes - bytes.size())
-            return false;
+            return {EncryptedFileState::Damaged, "far larger than any such file"};
         bytes.append(chunk, static_cast<std::size_t>(got));
     }
 }
 
 // Non-blocking, so that opening a pipe or a device never waits for a writer;
 // ReadWholeFile then refuses whatever is not a regular file.
-bool ReadWholeFile(const char* path, std::string& bytes) {
+EncryptedFileRead ReadWholeFile(const char* path, std::string& bytes) {
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool whole = false;
+    if (fd < 0) {
+        const int error = errno;
+        return {error == ENOENT ? EncryptedFileState::Missing : EncryptedFileState::Unreadable,
+                std::strerror(error)};
+    }
+    EncryptedFileRead read{EncryptedFileState::Unreadable, std::strerror(ENOMEM)};
     try {
-        whole = ReadWholeFile(fd, bytes);
+        read = ReadWholeFile(fd, bytes);
     } catch (const std::bad_alloc&) {
     }
     close(fd);
-    return whole;
+    return read;
 }
 
 bool WriteAll(int fd, const std::string& bytes) {
@@ -82,6 +91,8 @@ bool WriteAll(int fd, const std::string& bytes) {
         const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
         if (wrote < 0 && errno == EINTR)
             continue;
+        if (wrote == 0)
+            errno = ENOSPC;
         if (wrote <= 0)
             return false;
         done += static_cast<std::size_t>(wrote);
@@ -112,11 +123,14 @@ bool FinalTarget(const std::string& path, std::string& target) {
             return true;
         std::string link(static_cast<std::size_t>(status.st_size) + 256, '\0');
         const ssize_t length = readlink(target.c_str(), link.data(), link.size());
-        if (length <= 0 || static_cast<std::size_t>(length) >= link.size())
+        if (length <= 0 || static_cast<std::size_t>(length) >= link.size()) {
+            errno = length < 0 ? errno : ENAMETOOLONG;
             return false;
+        }
         link.resize(static_cast<std::size_t>(length));
         target = link.front() == '/' ? link : FolderOf(target) + "/" + link;
     }
+    errno = ELOOP;
     return false;
 }
 
@@ -231,14 +245,20 @@ bool DecodeEncryptedText(std::string_view file, std::string& text, const char* k
 bool SaveEncryptedFile(const char* path, const std::string& text, const char* key, int keyLength) {
     std::string bytes;
     std::string target;
-    if (!path || !EncodeEncryptedText(text, key, keyLength, bytes) || !FinalTarget(path, target))
+    if (!path || !EncodeEncryptedText(text, key, keyLength, bytes)) {
+        errno = EINVAL;
+        return false;
+    }
+    if (!FinalTarget(path, target))
         return false;
     std::string temporary;
     const int fd = CreateTemporary(target, temporary);
     if (fd < 0)
         return false;
     if (!WriteAndSync(fd, bytes) || rename(temporary.c_str(), target.c_str()) != 0) {
+        const int error = errno;
         unlink(temporary.c_str());
+        errno = error;
         return false;
     }
     SyncFolder(FolderOf(target));
@@ -275,7 +295,18 @@ bool RemoveStaleSaveTemp(const char* path) {
     return clean;
 }
 
-bool LoadEncryptedFile(const char* path, std::string& text, const char* key, int keyLength) {
+EncryptedFileRead ReadEncryptedFile(const char* path, std::string& text, const char* key,
+                                    int keyLength) {
+    if (!path)
+        return {EncryptedFileState::Missing, std::strerror(ENOENT)};
     std::string bytes;
-    return path && ReadWholeFile(path, bytes) && DecodeEncryptedText(bytes, text, key, keyLength);
+    EncryptedFileRead read = ReadWholeFile(path, bytes);
+    if (read.state == EncryptedFileState::Loaded &&
+        !DecodeEncryptedText(bytes, text, key, keyLength))
+        read = {EncryptedFileState::Damaged, "its check value does not match"};
+    return read;
+}
+
+bool LoadEncryptedFile(const char* path, std::string& text, const char* key, int keyLength) {
+    return ReadEncryptedFile(path, text, key, keyLength).state == EncryptedFileState::Loaded;
 }

@@ -21,7 +21,8 @@ constexpr std::size_t kMaxTextFileBytes = std::size_t{16} << 20;
 // previous file as it was and two saves of one file at once (two copies of
 // the game quitting together) both succeed, the later one standing. A path
 // that is a symbolic link is saved through: the file it finally names is
-// replaced and the link kept. Returns false on any failure.
+// replaced and the link kept. Returns false on any failure, errno then
+// saying why.
 bool SaveEncryptedFile(const char* path, const std::string& text, const char* key, int keyLength);
 
 // Removes the temporary files of the saves of path that will never finish:
@@ -32,10 +33,31 @@ bool SaveEncryptedFile(const char* path, const std::string& text, const char* ke
 // a name is not a save's and is left alone, which counts as a failure.
 bool RemoveStaleSaveTemp(const char* path);
 
-// True when the file was read, deciphered and its CRC matched. Only a
-// regular file is read, and opening one never waits: a pipe or a device in
-// its place fails at once. On true text holds exactly the deciphered bytes,
-// NULs included; on false it is unchanged.
+// What reading an enciphered file found.
+enum class EncryptedFileState {
+    Loaded,     // read whole, deciphered, and its CRC matched
+    Missing,    // no file by that name
+    Unreadable, // something there that could not be opened or read: no
+                // permission, too many open files, an I/O error, a folder or
+                // a pipe; what it holds was never seen
+    Damaged,    // a regular file read whole whose bytes are no such file: a
+                // wrong length, a wrong key, a CRC mismatch, far too large
+};
+
+struct EncryptedFileRead {
+    EncryptedFileState state;
+    // Why it was not loaded, in a few words; the system's words for an error.
+    std::string reason;
+};
+
+// Reads, deciphers and checks the file. Only a regular file is read, and
+// opening one never waits: a pipe or a device in its place is unreadable at
+// once. When loaded, text holds exactly the deciphered bytes, NULs included;
+// otherwise it is unchanged.
+EncryptedFileRead ReadEncryptedFile(const char* path, std::string& text, const char* key,
+                                    int keyLength);
+
+// True when ReadEncryptedFile loaded the file.
 bool LoadEncryptedFile(const char* path, std::string& text, const char* key, int keyLength);
 
 // The same two steps on bytes in memory.
