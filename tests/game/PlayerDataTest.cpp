@@ -350,7 +350,8 @@ TEST(PlayerData, AFailedSaveIsReportedAndLeavesThePreviousFileWhole) {
     }
     const std::string errors = testing::internal::GetCapturedStderr();
 
-    EXPECT_NE(errors.find("could not save lumavale.dat"), std::string::npos) << errors;
+    EXPECT_EQ(errors, "Lumavale: could not save lumavale.dat (File too large); the previous file "
+                      "is kept.\n");
     EXPECT_EQ(app.dir().Read(kFile), before);
 }
 

@@ -1,14 +1,18 @@
 #include "store/EncryptedTextFile.h"
 
+#include "support/FileSizeLimit.h"
+#include "support/OpenRefusals.h"
 #include "support/OversizedFiles.h"
 #include "support/PipeReads.h"
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -386,4 +390,77 @@ TEST_F(EncryptedFile, APipeIsRefusedWithoutWaitingForAWriter) {
     });
     EXPECT_TRUE(read.returned) << "the reader waited on the pipe";
     EXPECT_FALSE(read.result);
+}
+
+// What a reader finds tells its caller what to do with the file: nothing is
+// there, something is there that cannot be opened or read (to be left
+// alone), or a file was read whose bytes are no such file (to be set aside).
+TEST_F(EncryptedFile, AReadSaysWhetherTheFileIsMissingUnreadableOrDamaged) {
+    const std::string good = Path("good.dat");
+    ASSERT_TRUE(SaveEncryptedFile(good.c_str(), "player", kKey, 8));
+    std::string flipped = ReadBytes(good);
+    flipped[3] = static_cast<char>(flipped[3] ^ 0x10);
+    WriteBytes(Path("flipped.dat"), flipped);
+    WriteBytes(Path("tiny.dat"), "ab");
+    WriteBytes(Path("ragged.dat"), ReadBytes(good) + "x");
+    WriteBytes(Path("huge.dat"), "");
+    fs::resize_file(Path("huge.dat"), kMaxTextFileBytes + 1);
+    fs::create_directory(Path("folder.dat"));
+    ASSERT_EQ(mkfifo(Path("pipe.dat").c_str(), 0600), 0);
+    WriteBytes(Path("private.dat"), ReadBytes(good));
+    fs::permissions(Path("private.dat"), fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(folder_, fs::perms::all);
+    fs::create_symlink("nowhere.dat", Path("dangling.dat"));
+
+    enum class Refusal { None, OrdinaryUser, NoDescriptor };
+    struct Case {
+        const char* file;
+        Refusal refusal;
+        EncryptedFileState state;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"good.dat", Refusal::None, EncryptedFileState::Loaded, ""},
+        {"none.dat", Refusal::None, EncryptedFileState::Missing, "No such file or directory"},
+        {"dangling.dat", Refusal::None, EncryptedFileState::Missing, "No such file or directory"},
+        {"flipped.dat", Refusal::None, EncryptedFileState::Damaged, "check value"},
+        {"tiny.dat", Refusal::None, EncryptedFileState::Damaged, "check value"},
+        {"ragged.dat", Refusal::None, EncryptedFileState::Damaged, "check value"},
+        {"huge.dat", Refusal::None, EncryptedFileState::Damaged, "far larger"},
+        {"folder.dat", Refusal::None, EncryptedFileState::Unreadable, "not a regular file"},
+        {"pipe.dat", Refusal::None, EncryptedFileState::Unreadable, "not a regular file"},
+        {"private.dat", Refusal::OrdinaryUser, EncryptedFileState::Unreadable, "Permission denied"},
+        {"good.dat", Refusal::NoDescriptor, EncryptedFileState::Unreadable, "Too many open files"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ", expecting " + c.reason);
+        std::string text = "unchanged";
+        std::optional<test_support::OrdinaryUserAccess> ordinaryUser;
+        std::optional<test_support::NoFreeDescriptor> noDescriptor;
+        if (c.refusal == Refusal::OrdinaryUser)
+            ordinaryUser.emplace();
+        if (c.refusal == Refusal::NoDescriptor)
+            noDescriptor.emplace();
+        const EncryptedFileRead read = ReadEncryptedFile(Path(c.file).c_str(), text, kKey, 8);
+        ordinaryUser.reset();
+        noDescriptor.reset();
+        EXPECT_EQ(read.state, c.state);
+        EXPECT_NE(read.reason.find(c.reason), std::string::npos) << read.reason;
+        EXPECT_EQ(text, c.state == EncryptedFileState::Loaded ? "player" : "unchanged");
+    }
+}
+
+// A failed save says why, for the message that reports it.
+TEST_F(EncryptedFile, AFailedSaveLeavesTheReasonInErrno) {
+    const std::string path = Path("missing-folder/player.dat");
+    errno = 0;
+    EXPECT_FALSE(SaveEncryptedFile(path.c_str(), "x", kKey, 8));
+    EXPECT_EQ(errno, ENOENT);
+
+    const std::string file = Path("full.dat");
+    const test_support::FileSizeLimit fullDisk(4);
+    errno = 0;
+    EXPECT_FALSE(SaveEncryptedFile(file.c_str(), std::string(1000, 'x'), kKey, 8));
+    EXPECT_EQ(errno, EFBIG);
+    EXPECT_TRUE(TemporariesOf(file).empty());
 }
