@@ -47,7 +47,9 @@ const GameFiles kFiles;
 // Every save's temporary file has a name of its own that starts so.
 const std::string kTemporaryPrefix = kFiles.playerDataFile + ".tmp-";
 const std::string kSetAside = kFiles.playerDataFile + ".bad";
-const char kSaveFailed[] = "Lumavale: could not save lumavale.dat; the previous file is kept.\n";
+// A failed save's message: its reason stands between the two.
+const char kSaveFailed[] = "Lumavale: could not save lumavale.dat (";
+const char kPreviousKept[] = "); the previous file is kept.\n";
 
 // Scores of several modes, as a player collects them; no trial may lose one.
 const char kScores[] = "16-12-126\tAda\t0\t9100\n"
@@ -501,6 +503,9 @@ protected:
         ASSERT_NE(first, std::string::npos) << errors;
         EXPECT_NE(errors.find(kSaveFailed, first + 1), std::string::npos)
             << "the save at exit did not say it failed: " << errors;
+        const auto kept = errors.find(kPreviousKept);
+        ASSERT_NE(kept, std::string::npos) << errors;
+        EXPECT_NE(errors.find(kPreviousKept, kept + 1), std::string::npos) << errors;
         EXPECT_EQ(ReadFile(folder / kFiles.playerDataFile), before);
         EXPECT_FALSE(HoldsTemporaryFiles(folder));
     }

@@ -309,16 +309,27 @@ TEST_F(ProgramEndings, APipeInPlaceOfAnyFileNeverHoldsTheGame) {
                 ASSERT_TRUE(program.WaitForEnd(60s)) << "the start waits on the pipe";
                 EXPECT_EQ(program.ExitCode(), 255);
                 EXPECT_NE(program.Errors().find(c.message), std::string::npos) << program.Errors();
+            } else if (file == kFiles.playerDataFile) {
+                // Nothing the game can read, and not the game's to replace:
+                // the game runs on its defaults and leaves the pipe alone.
+                ASSERT_TRUE(xvfb::waitFor(
+                    [&] { return program.Ended() || Catches(program.Pid(), SIGHUP); }, 60s));
+                ASSERT_TRUE(EndsOn(program, SIGTERM));
+                EXPECT_EQ(program.ExitCode(), 0) << program.Errors();
+                EXPECT_TRUE(fs::is_fifo(dat()));
+                EXPECT_NE(program.Errors().find("lumavale.dat could not be read (not a regular "
+                                                "file)"),
+                          std::string::npos)
+                    << program.Errors();
             } else {
                 ASSERT_TRUE(StartsUp(program, dat())) << program.Errors();
                 ASSERT_TRUE(EndsOn(program, SIGTERM));
                 EXPECT_EQ(program.ExitCode(), 0) << program.Errors();
                 std::string why;
-                EXPECT_TRUE(file == kFiles.playerDataFile || SavedByTheGame(dat(), why)) << why;
+                EXPECT_TRUE(SavedByTheGame(dat(), why)) << why;
             }
         }
         fs::remove(dir.path() / file);
-        fs::remove(dir.path() / "lumavale.dat.bad");
         WriteFile(dir.path() / file, original);
     }
 }

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <sys/wait.h>
@@ -31,12 +32,16 @@ public:
     // Variables of the environment the program finds, after those set here.
     using Environment = std::vector<std::pair<std::string, std::string>>;
 
+    // What the child does to itself just before it becomes the program:
+    // lowers a limit, takes another user's identity.
+    using Preparation = std::function<void()>;
+
     AppProcess(const std::filesystem::path& folder, Screen screen,
-               const Environment& environment = {})
+               const Environment& environment = {}, const Preparation& prepare = {})
         : errorsFile_(folder / "stderr.txt"), program_(PlaceProgram(folder)) {
         pid_ = fork();
         if (pid_ == 0)
-            Exec(folder, screen, environment);
+            Exec(folder, screen, environment, prepare);
     }
 
     // The program in the folder, put there when it is missing.
@@ -93,7 +98,7 @@ public:
 
 private:
     [[noreturn]] void Exec(const std::filesystem::path& folder, Screen screen,
-                           const Environment& environment) {
+                           const Environment& environment, const Preparation& prepare) {
         if (chdir(folder.c_str()) != 0)
             _exit(120);
         const int errors = open(errorsFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -111,6 +116,8 @@ private:
         setenv("SDL_MOUSE_FOCUS_CLICKTHROUGH", "1", 1);
         for (const auto& [name, value] : environment)
             setenv(name.c_str(), value.c_str(), 1);
+        if (prepare)
+            prepare();
         execl(program_.c_str(), program_.c_str(), static_cast<char*>(nullptr));
         _exit(121);
     }
