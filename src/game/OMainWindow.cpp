@@ -67,6 +67,7 @@ bool OMainWindow::OnCreate() {
     LoadPanelClips();
 
     g_battleField->Build();
+    gameScreenBuilt = true;
     g_battleField->backgroundColor = 0;
     g_battleField->drawMode = DrawMode::Dirty;
 
@@ -84,15 +85,22 @@ bool OMainWindow::OnCreate() {
 }
 
 void OMainWindow::OnDestroy() {
-    if (g_battleField) {
-        // The game, not the demo board of a pause, is what is kept.
-        if (g_battleField->paused)
-            g_battleField->Resume(true);
-        if (g_gameOverWnd)
-            g_gameOverWnd->StoreOpenEntry();
-        g_battleField->SaveOptions();
-    }
+    StorePlayerData();
     ReleaseScreenSet();
+}
+
+void OMainWindow::StorePlayerData() {
+    // Before the game screen is built the file holds all the game knows (it
+    // was read and written back moments ago), and the running game it holds
+    // is not on a board yet: writing now would drop it.
+    if (!g_battleField || !gameScreenBuilt)
+        return;
+    // The game, not the demo board of a pause, is what is kept.
+    if (g_battleField->paused)
+        g_battleField->Resume(true);
+    if (g_gameOverWnd)
+        g_gameOverWnd->StoreOpenEntry();
+    g_battleField->SaveOptions();
 }
 
 void OMainWindow::OnTick(int elapsedMs) {

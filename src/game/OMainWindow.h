@@ -28,6 +28,16 @@ public:
     void OnKeyDown(int vk, int modifiers) override;
     void OnKeyUp(int vk, int modifiers) override;
     void OnChar(int ch, int modifiers) override;
+
+    // Writes the running game (never a pause's demo board), the name typed in
+    // an open game-over dialog and the options to the player-data file, as
+    // the destroy step does first; nothing before the game screen is built.
+    // Needs no display: it is also what is kept when the display goes away
+    // under the game.
+    void StorePlayerData();
+
+private:
+    bool gameScreenBuilt = false;
 };
 
 // Sets the window up as the game's (black, borderless, 30 ms frames) and

@@ -5,6 +5,7 @@
 #include "sound/Volume.h"
 #include "store/EncryptedTextFile.h"
 #include "store/OConfig.h"
+#include "store/SetAsideFile.h"
 #include "store/TScoresTable.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -33,7 +35,6 @@ constexpr char kScoresTableKey[] = "Game.Scores.Table";
 constexpr char kSavedGameKey[] = "savedgame";
 
 constexpr char kSeparator = ' ';
-constexpr char kSetAsideSuffix[] = ".bad";
 
 const std::string& Key() {
     return g_gameFiles.playerDataKey;
@@ -92,19 +93,31 @@ void PlayerDataFile::RemoveStaleTemp() {
 bool PlayerDataFile::Load(PlayerOptions& options, TScoresTable& scores) {
     options.soundVolume.reset();
     options.musicVolume.reset();
-    std::string text;
-    bool complete = LoadEncryptedFile(path.c_str(), text, Key().c_str(), KeyLength());
-    if (complete) {
-        store.LoadFromText(text.c_str());
-        ReadOptions(options, scores, complete);
-    }
+    const bool complete = !leftAlone && ReadFile(options, scores);
     if (!complete) {
-        SetAside();
         store.Clear();
         scores.Clear();
         options = DefaultsKeeping(options);
     }
     return complete;
+}
+
+bool PlayerDataFile::ReadFile(PlayerOptions& options, TScoresTable& scores) {
+    std::string text;
+    EncryptedFileRead read = ReadEncryptedFile(path.c_str(), text, Key().c_str(), KeyLength());
+    if (read.state == EncryptedFileState::Loaded) {
+        bool complete = true;
+        store.LoadFromText(text.c_str());
+        ReadOptions(options, scores, complete);
+        if (complete)
+            return true;
+        read = {EncryptedFileState::Damaged, "it holds no valid skins"};
+    }
+    if (read.state == EncryptedFileState::Damaged)
+        SetAside(read.reason);
+    else if (read.state == EncryptedFileState::Unreadable)
+        LeaveAlone(read.reason);
+    return false;
 }
 
 // A stored volume outside 0 … 65535 (the -1 written when a mixer line was
@@ -135,9 +148,16 @@ void PlayerDataFile::ReadOptions(PlayerOptions& options, TScoresTable& scores, b
 
 bool PlayerDataFile::Save(const PlayerOptions& options, TScoresTable& scores) {
     WriteOptions(options, scores);
+    if (leftAlone)
+        return false;
     if (SaveEncryptedFile(path.c_str(), store.SaveToText(), Key().c_str(), KeyLength()))
         return true;
-    std::fprintf(stderr, "Lumavale: could not save %s; the previous file is kept.\n", path.c_str());
+    const int error = errno;
+    struct stat status {};
+    const bool previous = stat(path.c_str(), &status) == 0;
+    std::fprintf(stderr, "Lumavale: could not save %s (%s); %s.\n", path.c_str(),
+                 std::strerror(error),
+                 previous ? "the previous file is kept" : "there is no earlier file");
     return false;
 }
 
@@ -174,13 +194,27 @@ void PlayerDataFile::ReplaceWithSavedGame(const std::string& record) {
     store.SetString(kSavedGameKey, record);
 }
 
-void PlayerDataFile::SetAside() {
-    const std::string kept = path + kSetAsideSuffix;
-    if (std::rename(path.c_str(), kept.c_str()) == 0) {
-        std::fprintf(stderr, "Lumavale: %s could not be read; it is kept as %s.\n", path.c_str(),
-                     kept.c_str());
-    } else if (errno != ENOENT) {
-        std::fprintf(stderr, "Lumavale: %s could not be read, nor kept as %s: %s\n", path.c_str(),
-                     kept.c_str(), std::strerror(errno));
+void PlayerDataFile::SetAside(const std::string& damage) {
+    std::string kept;
+    std::string reason;
+    if (SetAsideFile(path, kept, reason)) {
+        std::fprintf(stderr,
+                     "Lumavale: %s is damaged (%s); it is kept as %s and the game starts from "
+                     "the defaults.\n",
+                     path.c_str(), damage.c_str(), kept.c_str());
+        return;
     }
+    leftAlone = true;
+    std::fprintf(stderr,
+                 "Lumavale: %s is damaged (%s) and could not be kept under another name (%s); "
+                 "the game runs on the defaults and saves nothing over it.\n",
+                 path.c_str(), damage.c_str(), reason.c_str());
+}
+
+void PlayerDataFile::LeaveAlone(const std::string& reason) {
+    leftAlone = true;
+    std::fprintf(stderr,
+                 "Lumavale: %s could not be read (%s); the game runs on the defaults and saves "
+                 "nothing over it.\n",
+                 path.c_str(), reason.c_str());
 }

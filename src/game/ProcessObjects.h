@@ -15,7 +15,8 @@ extern OMainWindow* g_mainWindow;
 // down in reverse. The program's entry makes one after installing the
 // desktop backends, a test after installing the headless ones, so nothing
 // touches a device while the program loads and nothing depends on the order
-// in which files are initialised.
+// in which files are initialised. While they live, a display that goes away
+// under the game has the main window store the player's data first.
 class ProcessObjects {
 public:
     ProcessObjects();

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <new>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,10 +11,13 @@ namespace platform {
 
 namespace {
 
-// An open file descriptor, closed on every way out.
+// An open file descriptor, closed on every way out. Opened without waiting:
+// a pipe would otherwise hold the caller until something writes to it, a
+// device until it is ready; RegularSize then refuses both.
 class OpenFile {
 public:
-    explicit OpenFile(const char* path) : fd_(path ? open(path, O_RDONLY | O_CLOEXEC) : -1) {}
+    explicit OpenFile(const char* path)
+        : fd_(path ? open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1) {}
     ~OpenFile() {
         if (fd_ >= 0)
             close(fd_);
@@ -66,6 +70,19 @@ bool ReadWholeFile(const char* path, std::size_t maxBytes, std::vector<std::uint
     bytes.clear();
     bytes.shrink_to_fit();
     return false;
+}
+
+bool enterProgramFolder() {
+    std::string program(4096, '\0');
+    const ssize_t length = readlink("/proc/self/exe", program.data(), program.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= program.size())
+        return false;
+    program.resize(static_cast<std::size_t>(length));
+    const std::size_t slash = program.rfind('/');
+    if (slash == std::string::npos)
+        return false;
+    const std::string folder = slash == 0 ? "/" : program.substr(0, slash);
+    return chdir(folder.c_str()) == 0;
 }
 
 } // namespace platform

@@ -4,10 +4,15 @@
 #include "store/DesCipher.h"
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <new>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +20,13 @@ namespace {
 
 constexpr std::size_t kMaxTextBytes = kMaxTextFileBytes - 16;
 constexpr std::size_t kReadChunk = 10240;
+// Links followed from a path to its file before giving up, as the system does.
+constexpr int kMaxLinkHops = 40;
+// Names of one save's temporary file tried before the save gives up.
+constexpr int kTemporaryNameTries = 100;
+// A save's temporary file lives for milliseconds; one this old belongs to a
+// save that will never finish, whoever holds its process number now.
+constexpr std::chrono::minutes kStaleTemporaryAge{10};
 
 std::uint32_t ReadLittleEndian32(std::string_view bytes) {
     std::uint32_t value = 0;
@@ -28,39 +40,49 @@ void AppendLittleEndian32(std::string& bytes, std::uint32_t value) {
         bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-// A read error counts as a failure: a partly read file would only be
-// rejected later by its CRC. Only a regular file is read, its size checked
-// before any memory is set aside, and never more than the cap.
-bool ReadWholeFile(int fd, std::string& bytes) {
+// Only a regular file is read, its size checked before any memory is set
+// aside, and never more than the cap. A read error leaves the file
+// unreadable rather than damaged: its content was never seen.
+EncryptedFileRead ReadWholeFile(int fd, std::string& bytes) {
     struct stat status {};
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
-        static_cast<std::uint64_t>(status.st_size) > kMaxTextFileBytes)
-        return false;
+    if (fstat(fd, &status) != 0)
+        return {EncryptedFileState::Unreadable, std::strerror(errno)};
+    if (!S_ISREG(status.st_mode))
+        return {EncryptedFileState::Unreadable, "not a regular file"};
+    if (static_cast<std::uint64_t>(status.st_size) > kMaxTextFileBytes)
+        return {EncryptedFileState::Damaged, "far larger than any such file"};
     bytes.reserve(static_cast<std::size_t>(status.st_size));
     char chunk[kReadChunk];
     for (;;) {
         const ssize_t got = read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0)
-            return got == 0;
+        if (got < 0)
+            return {EncryptedFileState::Unreadable, std::strerror(errno)};
+        if (got == 0)
+            return {EncryptedFileState::Loaded, {}};
         if (static_cast<std::size_t>(got) > kMaxTextFileBytes - bytes.size())
-            return false;
+            return {EncryptedFileState::Damaged, "far larger than any such file"};
         bytes.append(chunk, static_cast<std::size_t>(got));
     }
 }
 
-bool ReadWholeFile(const char* path, std::string& bytes) {
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool whole = false;
+// Non-blocking, so that opening a pipe or a device never waits for a writer;
+// ReadWholeFile then refuses whatever is not a regular file.
+EncryptedFileRead ReadWholeFile(const char* path, std::string& bytes) {
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        return {error == ENOENT ? EncryptedFileState::Missing : EncryptedFileState::Unreadable,
+                std::strerror(error)};
+    }
+    EncryptedFileRead read{EncryptedFileState::Unreadable, std::strerror(ENOMEM)};
     try {
-        whole = ReadWholeFile(fd, bytes);
+        read = ReadWholeFile(fd, bytes);
     } catch (const std::bad_alloc&) {
     }
     close(fd);
-    return whole;
+    return read;
 }
 
 bool WriteAll(int fd, const std::string& bytes) {
@@ -69,6 +91,8 @@ bool WriteAll(int fd, const std::string& bytes) {
         const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
         if (wrote < 0 && errno == EINTR)
             continue;
+        if (wrote == 0)
+            errno = ENOSPC;
         if (wrote <= 0)
             return false;
         done += static_cast<std::size_t>(wrote);
@@ -76,24 +100,102 @@ bool WriteAll(int fd, const std::string& bytes) {
     return true;
 }
 
-bool WriteAndSync(const std::string& path, const std::string& bytes) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    const bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
-    const bool closed = close(fd) == 0;
-    return written && closed;
-}
-
-std::string TemporaryOf(const std::string& path) {
-    return path + ".tmp";
-}
-
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a path finally names, its symbolic links followed (a link's
+// target may not exist yet): a save replaces that file, so the links keep
+// naming it. False for a loop of links.
+bool FinalTarget(const std::string& path, std::string& target) {
+    target = path;
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat status {};
+        if (lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return true;
+        std::string link(static_cast<std::size_t>(status.st_size) + 256, '\0');
+        const ssize_t length = readlink(target.c_str(), link.data(), link.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= link.size()) {
+            errno = length < 0 ? errno : ENAMETOOLONG;
+            return false;
+        }
+        link.resize(static_cast<std::size_t>(length));
+        target = link.front() == '/' ? link : FolderOf(target) + "/" + link;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// Every save's temporary file starts with this, beside its target. The
+// process number that follows tells a clean-up whether its save can still
+// finish.
+std::string TemporaryPrefixOf(const std::string& name) {
+    return name + ".tmp-";
+}
+
+// Makes a temporary file of this save's own beside target: two saves of one
+// file, in one process or in two, never write into the same one.
+int CreateTemporary(const std::string& target, std::string& temporary) {
+    static thread_local std::minstd_rand random(std::random_device{}());
+    const std::string prefix =
+        FolderOf(target) + "/" + TemporaryPrefixOf(NameOf(target)) + std::to_string(getpid()) + "-";
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+        temporary = prefix + std::to_string(random());
+        const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+bool WriteAndSync(int fd, const std::string& bytes) {
+    const bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
+    const bool closed = close(fd) == 0;
+    return written && closed;
+}
+
+// The process number in a temporary file's name after its prefix; 0 when
+// there is none.
+pid_t SaverOf(const std::string& name, const std::string& prefix) {
+    pid_t saver = 0;
+    for (std::size_t at = prefix.size(); at < name.size() && name[at] != '-'; ++at) {
+        if (name[at] < '0' || name[at] > '9' || saver > 99999999)
+            return 0;
+        saver = saver * 10 + (name[at] - '0');
+    }
+    return saver;
+}
+
+bool SaverHasEnded(pid_t saver) {
+    return saver > 0 && kill(saver, 0) != 0 && errno == ESRCH;
+}
+
+bool IsOlderThan(const struct stat& status, std::chrono::seconds age) {
+    return std::chrono::system_clock::now() -
+               std::chrono::system_clock::from_time_t(status.st_mtime) >
+           age;
+}
+
+// What a clean-up finds under a name of a save's temporary file.
+enum class Leftover { Gone, OfARunningSave, Stale, NotASaves };
+
+Leftover LeftoverOf(const std::string& folder, const std::string& name, const std::string& prefix) {
+    struct stat status {};
+    if (lstat((folder + "/" + name).c_str(), &status) != 0)
+        return Leftover::Gone;
+    if (!S_ISREG(status.st_mode))
+        return Leftover::NotASaves;
+    if (SaverHasEnded(SaverOf(name, prefix)) || IsOlderThan(status, kStaleTemporaryAge))
+        return Leftover::Stale;
+    return Leftover::OfARunningSave;
 }
 
 // Makes the rename itself durable. The new file is already in place, so a
@@ -142,15 +244,21 @@ bool DecodeEncryptedText(std::string_view file, std::string& text, const char* k
 
 bool SaveEncryptedFile(const char* path, const std::string& text, const char* key, int keyLength) {
     std::string bytes;
-    if (!path || !EncodeEncryptedText(text, key, keyLength, bytes))
+    std::string target;
+    if (!path || !EncodeEncryptedText(text, key, keyLength, bytes)) {
+        errno = EINVAL;
         return false;
-    const std::string target = path;
-    const std::string temporary = TemporaryOf(target);
-    // A leftover of an interrupted save (or anything else of that name) is
-    // replaced, never written through.
-    unlink(temporary.c_str());
-    if (!WriteAndSync(temporary, bytes) || rename(temporary.c_str(), target.c_str()) != 0) {
+    }
+    if (!FinalTarget(path, target))
+        return false;
+    std::string temporary;
+    const int fd = CreateTemporary(target, temporary);
+    if (fd < 0)
+        return false;
+    if (!WriteAndSync(fd, bytes) || rename(temporary.c_str(), target.c_str()) != 0) {
+        const int error = errno;
         unlink(temporary.c_str());
+        errno = error;
         return false;
     }
     SyncFolder(FolderOf(target));
@@ -158,13 +266,47 @@ bool SaveEncryptedFile(const char* path, const std::string& text, const char* ke
 }
 
 bool RemoveStaleSaveTemp(const char* path) {
-    if (!path)
+    std::string target;
+    if (!path || !FinalTarget(path, target))
         return false;
-    const std::string temporary = TemporaryOf(path);
-    return unlink(temporary.c_str()) == 0 || errno == ENOENT;
+    const std::string folder = FolderOf(target);
+    const std::string prefix = TemporaryPrefixOf(NameOf(target));
+    DIR* listing = opendir(folder.c_str());
+    if (!listing)
+        return errno == ENOENT;
+    bool clean = true;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        switch (LeftoverOf(folder, name, prefix)) {
+        case Leftover::Stale:
+            clean = (unlink((folder + "/" + name).c_str()) == 0 || errno == ENOENT) && clean;
+            break;
+        case Leftover::NotASaves:
+            clean = false;
+            break;
+        case Leftover::Gone:
+        case Leftover::OfARunningSave:
+            break;
+        }
+    }
+    closedir(listing);
+    return clean;
+}
+
+EncryptedFileRead ReadEncryptedFile(const char* path, std::string& text, const char* key,
+                                    int keyLength) {
+    if (!path)
+        return {EncryptedFileState::Missing, std::strerror(ENOENT)};
+    std::string bytes;
+    EncryptedFileRead read = ReadWholeFile(path, bytes);
+    if (read.state == EncryptedFileState::Loaded &&
+        !DecodeEncryptedText(bytes, text, key, keyLength))
+        read = {EncryptedFileState::Damaged, "its check value does not match"};
+    return read;
 }
 
 bool LoadEncryptedFile(const char* path, std::string& text, const char* key, int keyLength) {
-    std::string bytes;
-    return path && ReadWholeFile(path, bytes) && DecodeEncryptedText(bytes, text, key, keyLength);
+    return ReadEncryptedFile(path, text, key, keyLength).state == EncryptedFileState::Loaded;
 }

@@ -15,19 +15,49 @@
 // being read.
 constexpr std::size_t kMaxTextFileBytes = std::size_t{16} << 20;
 
-// Writes the file beside path under a temporary name, checks every write,
-// syncs it to the disk and renames it over path, so that a failed save
-// leaves the previous file as it was. Returns false on any failure.
+// Writes the file under a temporary name of this save's own
+// ("<name>.tmp-<process>-<number>") beside it, checks every write, syncs it
+// to the disk and renames it over the file, so that a failed save leaves the
+// previous file as it was and two saves of one file at once (two copies of
+// the game quitting together) both succeed, the later one standing. A path
+// that is a symbolic link is saved through: the file it finally names is
+// replaced and the link kept. Returns false on any failure, errno then
+// saying why.
 bool SaveEncryptedFile(const char* path, const std::string& text, const char* key, int keyLength);
 
-// Removes the temporary file "<path>.tmp" that a save leaves behind when the
-// process is killed before it could clean up. For the game's start-up, once
-// for the player-data file before loading it. True when no such file is
-// left.
+// Removes the temporary files of the saves of path that will never finish:
+// those of a process that has ended (killed in the middle of a save) and
+// those older than any save takes. Another running copy's save keeps its
+// own. For the game's start-up, once for the player-data file before loading
+// it. True when nothing stale is left; anything but a regular file under such
+// a name is not a save's and is left alone, which counts as a failure.
 bool RemoveStaleSaveTemp(const char* path);
 
-// True when the file was read, deciphered and its CRC matched; text then holds
-// exactly the deciphered bytes, NULs included. On false text is unchanged.
+// What reading an enciphered file found.
+enum class EncryptedFileState {
+    Loaded,     // read whole, deciphered, and its CRC matched
+    Missing,    // no file by that name
+    Unreadable, // something there that could not be opened or read: no
+                // permission, too many open files, an I/O error, a folder or
+                // a pipe; what it holds was never seen
+    Damaged,    // a regular file read whole whose bytes are no such file: a
+                // wrong length, a wrong key, a CRC mismatch, far too large
+};
+
+struct EncryptedFileRead {
+    EncryptedFileState state;
+    // Why it was not loaded, in a few words; the system's words for an error.
+    std::string reason;
+};
+
+// Reads, deciphers and checks the file. Only a regular file is read, and
+// opening one never waits: a pipe or a device in its place is unreadable at
+// once. When loaded, text holds exactly the deciphered bytes, NULs included;
+// otherwise it is unchanged.
+EncryptedFileRead ReadEncryptedFile(const char* path, std::string& text, const char* key,
+                                    int keyLength);
+
+// True when ReadEncryptedFile loaded the file.
 bool LoadEncryptedFile(const char* path, std::string& text, const char* key, int keyLength);
 
 // The same two steps on bytes in memory.

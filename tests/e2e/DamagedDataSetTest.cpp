@@ -154,8 +154,7 @@ protected:
     // board has come to rest.
     Outcome Play(const std::string& message, bool tune) {
         // Nothing of the previous start may be taken for this one's.
-        for (const char* leftover :
-             {"lumavale.dat", "lumavale.dat.bad", "lumavale.dat.tmp", "stderr.txt"})
+        for (const char* leftover : {"lumavale.dat", "lumavale.dat.bad", "stderr.txt"})
             dir.Remove(leftover);
         GameRun run(dir.path());
         gametest::AppProcess& program = run.process();

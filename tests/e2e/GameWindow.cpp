@@ -73,8 +73,9 @@ bool AnswerErrorBox(gametest::AppProcess& program) {
 }
 
 GameRun::GameRun(const std::filesystem::path& folder,
-                 const gametest::AppProcess::Environment& environment)
-    : process_(folder, gametest::AppProcess::Screen::Inherited, environment) {}
+                 const gametest::AppProcess::Environment& environment,
+                 const gametest::AppProcess::Preparation& prepare)
+    : process_(folder, gametest::AppProcess::Screen::Inherited, environment, prepare) {}
 
 bool GameRun::ShowsIntro() {
     return xvfb::waitFor([&] { return process_.Ended() || StandsOn(IntroArea()); }) &&

@@ -64,7 +64,8 @@ bool AnswerErrorBox(gametest::AppProcess& program);
 class GameRun {
 public:
     explicit GameRun(const std::filesystem::path& folder,
-                     const gametest::AppProcess::Environment& environment = {});
+                     const gametest::AppProcess::Environment& environment = {},
+                     const gametest::AppProcess::Preparation& prepare = {});
 
     gametest::AppProcess& process() { return process_; }
     std::string Errors() const { return process_.Errors(); }

@@ -44,9 +44,12 @@ using e2e::GameRun;
 using gametest::ScratchGameDir;
 
 const GameFiles kFiles;
-const std::string kTemporary = kFiles.playerDataFile + ".tmp";
+// Every save's temporary file has a name of its own that starts so.
+const std::string kTemporaryPrefix = kFiles.playerDataFile + ".tmp-";
 const std::string kSetAside = kFiles.playerDataFile + ".bad";
-const char kSaveFailed[] = "Lumavale: could not save lumavale.dat; the previous file is kept.\n";
+// A failed save's message: its reason stands between the two.
+const char kSaveFailed[] = "Lumavale: could not save lumavale.dat (";
+const char kPreviousKept[] = "); the previous file is kept.\n";
 
 // Scores of several modes, as a player collects them; no trial may lose one.
 const char kScores[] = "16-12-126\tAda\t0\t9100\n"
@@ -62,6 +65,14 @@ std::multiset<std::string> Lines(const std::string& text) {
     for (std::string line; std::getline(in, line);)
         lines.insert(line);
     return lines;
+}
+
+bool HoldsTemporaryFiles(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind(kTemporaryPrefix, 0) == 0)
+            return true;
+    }
+    return false;
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -227,7 +238,7 @@ public:
             for (char* at = buffer; at < buffer + got;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(at);
                 const std::string name = event->len ? event->name : "";
-                if ((event->mask & IN_CREATE) && name == kTemporary) {
+                if ((event->mask & IN_CREATE) && name.rfind(kTemporaryPrefix, 0) == 0) {
                     ++begun;
                     lastBegin = Clock::now();
                 }
@@ -492,8 +503,11 @@ protected:
         ASSERT_NE(first, std::string::npos) << errors;
         EXPECT_NE(errors.find(kSaveFailed, first + 1), std::string::npos)
             << "the save at exit did not say it failed: " << errors;
+        const auto kept = errors.find(kPreviousKept);
+        ASSERT_NE(kept, std::string::npos) << errors;
+        EXPECT_NE(errors.find(kPreviousKept, kept + 1), std::string::npos) << errors;
         EXPECT_EQ(ReadFile(folder / kFiles.playerDataFile), before);
-        EXPECT_FALSE(fs::exists(folder / kTemporary));
+        EXPECT_FALSE(HoldsTemporaryFiles(folder));
     }
 
     ScratchGameDir dir;
@@ -502,7 +516,10 @@ protected:
 TEST_F(FullDisk, SmallFilesystemFilledUp) {
     const fs::path mount = dir.path() / "small";
     fs::create_directory(mount);
-    if (::mount("lumavale-test", mount.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k") != 0)
+    // The game's folder is the program's, so the program goes in too.
+    const std::string size =
+        "size=" + std::to_string(fs::file_size(LUMAVALE_PROGRAM) + (256 << 10));
+    if (::mount("lumavale-test", mount.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, size.c_str()) != 0)
         GTEST_SKIP() << "no small filesystem can be mounted here: " << std::strerror(errno);
     struct Unmount {
         fs::path path;
@@ -514,6 +531,7 @@ TEST_F(FullDisk, SmallFilesystemFilledUp) {
     for (const char* entry : {"clp", "music", "wav", "lumavale.cfg", "help.dat"})
         fs::create_symlink(dir.path() / entry, mount / entry);
     fs::create_symlink(dir.path() / "stderr.txt", mount / "stderr.txt");
+    ASSERT_TRUE(fs::exists(gametest::AppProcess::PlaceProgram(mount)));
     const std::string before = Encode(PlayerDataBefore(1));
     WriteInPlace(mount / kFiles.playerDataFile, before);
     {

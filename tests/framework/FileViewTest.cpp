@@ -7,6 +7,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 #include "store/EncryptedTextFile.h"
 #include "support/OversizedFiles.h"
+#include "support/PipeReads.h"
 
 #include <filesystem>
 #include <fstream>
@@ -116,6 +117,23 @@ TEST_F(FileView, APlainFileOverTheCapShowsInvalidFileNameWithoutBeingRead) {
         ASSERT_TRUE(read.outcome.finished) << read.file;
         EXPECT_FALSE(read.outcome.result) << read.file;
         EXPECT_TRUE(test_support::TookLittleMemory(read)) << read.file << ": " << read.extraBytes;
+    }
+}
+
+// A pipe in place of the help file would hold the game until something wrote
+// to it.
+TEST_F(FileView, APipeShowsAsInvalidWithoutWaitingForAWriter) {
+    for (const std::string key : {"", "BKorvTul"}) {
+        const std::string name = "fileview-pipe" + key;
+        std::filesystem::remove(name);
+        std::string shown;
+        const test_support::PipeRead read = test_support::ReadFromPipe(name, [&] {
+            const std::vector<std::string> paragraphs = Paragraphs(*Open(name, key));
+            shown = paragraphs.empty() ? "" : paragraphs.front();
+            return true;
+        });
+        EXPECT_TRUE(read.returned) << "the view waited on the pipe; key " << key;
+        EXPECT_EQ(shown, key.empty() ? "Invalid file name" : "Invalid file");
     }
 }
 

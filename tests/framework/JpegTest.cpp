@@ -3,8 +3,10 @@
 #include "framework/image/DibSection.h"
 #include "framework/image/OBitmap.h"
 #include "framework/writers/JpegWriter.h"
+#include "support/PipeReads.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -131,6 +133,19 @@ TEST(JpegLoad, MissingEmptyOrFolderFileFails) {
         EXPECT_FALSE(image.LoadJpegFile(path, nullptr)) << path;
         EXPECT_FALSE(image.HasPixels()) << path;
     }
+}
+
+// A picture named in the help's markup may be a pipe: it is no picture, and
+// the help must not wait for something to write to it.
+TEST(JpegLoad, APipeFailsWithoutWaitingForAWriter) {
+    std::filesystem::remove("pipe.jpg");
+    const test_support::PipeRead read = test_support::ReadFromPipe("pipe.jpg", [] {
+        OBitmap image;
+        return image.LoadJpegFile("pipe.jpg", nullptr);
+    });
+    std::filesystem::remove("pipe.jpg");
+    EXPECT_TRUE(read.returned) << "the reader waited on the pipe";
+    EXPECT_FALSE(read.result);
 }
 
 TEST(JpegLoad, StreamsCutShortOrDamagedFail) {

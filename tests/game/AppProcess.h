@@ -2,7 +2,9 @@
 
 // The real program as a child process: started in a folder, its standard
 // error stream kept in a file there, watched without fixed waits, and killed
-// if it is still running when the object goes.
+// if it is still running when the object goes. The game's folder is the one
+// that holds the program, so the program is put into the folder (a link to
+// the built one, or a copy on another filesystem) unless one is there.
 
 #include <chrono>
 #include <csignal>
@@ -10,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <sys/wait.h>
@@ -29,12 +32,29 @@ public:
     // Variables of the environment the program finds, after those set here.
     using Environment = std::vector<std::pair<std::string, std::string>>;
 
+    // What the child does to itself just before it becomes the program:
+    // lowers a limit, takes another user's identity.
+    using Preparation = std::function<void()>;
+
     AppProcess(const std::filesystem::path& folder, Screen screen,
-               const Environment& environment = {})
-        : errorsFile_(folder / "stderr.txt") {
+               const Environment& environment = {}, const Preparation& prepare = {})
+        : errorsFile_(folder / "stderr.txt"), program_(PlaceProgram(folder)) {
         pid_ = fork();
         if (pid_ == 0)
-            Exec(folder, screen, environment);
+            Exec(folder, screen, environment, prepare);
+    }
+
+    // The program in the folder, put there when it is missing.
+    static std::filesystem::path PlaceProgram(const std::filesystem::path& folder) {
+        namespace fs = std::filesystem;
+        const fs::path program = folder / fs::path(LUMAVALE_PROGRAM).filename();
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(program, error))) {
+            fs::create_hard_link(LUMAVALE_PROGRAM, program, error);
+            if (error)
+                fs::copy_file(LUMAVALE_PROGRAM, program, error);
+        }
+        return program;
     }
 
     ~AppProcess() {
@@ -78,7 +98,7 @@ public:
 
 private:
     [[noreturn]] void Exec(const std::filesystem::path& folder, Screen screen,
-                           const Environment& environment) {
+                           const Environment& environment, const Preparation& prepare) {
         if (chdir(folder.c_str()) != 0)
             _exit(120);
         const int errors = open(errorsFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -96,11 +116,14 @@ private:
         setenv("SDL_MOUSE_FOCUS_CLICKTHROUGH", "1", 1);
         for (const auto& [name, value] : environment)
             setenv(name.c_str(), value.c_str(), 1);
-        execl(LUMAVALE_PROGRAM, LUMAVALE_PROGRAM, static_cast<char*>(nullptr));
+        if (prepare)
+            prepare();
+        execl(program_.c_str(), program_.c_str(), static_cast<char*>(nullptr));
         _exit(121);
     }
 
     std::filesystem::path errorsFile_;
+    std::filesystem::path program_;
     pid_t pid_ = -1;
     bool ended_ = false;
     int exitCode_ = -1;

@@ -19,6 +19,7 @@
 #include "sound/OMusic.h"
 #include "sound/OSound.h"
 #include "sound/OSoundData.h"
+#include "support/FileSizeLimit.h"
 
 #include <algorithm>
 #include <array>
@@ -438,13 +439,14 @@ TEST_F(OptionsDialog, OkHandsTheChoicesToTheGameAndWritesTheFile) {
 
 TEST_F(OptionsDialog, OkWritesThroughTheAtomicSaveAndAFailureKeepsThePreviousFile) {
     const std::string before = app.dir().Read("lumavale.dat");
-    // The save writes beside the file first; a folder in that place makes it fail.
-    std::filesystem::create_directory("lumavale.dat.tmp");
     Open();
     Click(*dialog().autosaveCheck);
 
     testing::internal::CaptureStderr();
-    Click(*dialog().okButton);
+    {
+        const test_support::FileSizeLimit fullDisk(before.size() / 2);
+        Click(*dialog().okButton);
+    }
     const std::string errors = testing::internal::GetCapturedStderr();
 
     EXPECT_TRUE(app.game().autosave);

@@ -11,6 +11,7 @@
 #include "sound/OMusic.h"
 #include "sound/OSound.h"
 #include "store/EncryptedTextFile.h"
+#include "support/FileSizeLimit.h"
 
 #include <filesystem>
 #include <functional>
@@ -341,14 +342,16 @@ TEST(PlayerData, AFailedSaveIsReportedAndLeavesThePreviousFileWhole) {
     ASSERT_TRUE(app.StartGame());
     app.Tick();
     const std::string before = app.dir().Read(kFile);
-    // The save writes beside the file first; a folder in that place makes it fail.
-    std::filesystem::create_directory(std::string(kFile) + ".tmp");
 
     testing::internal::CaptureStderr();
-    app.Shutdown();
+    {
+        const test_support::FileSizeLimit fullDisk(before.size() / 2);
+        app.Shutdown();
+    }
     const std::string errors = testing::internal::GetCapturedStderr();
 
-    EXPECT_NE(errors.find("could not save lumavale.dat"), std::string::npos) << errors;
+    EXPECT_EQ(errors, "Lumavale: could not save lumavale.dat (File too large); the previous file "
+                      "is kept.\n");
     EXPECT_EQ(app.dir().Read(kFile), before);
 }
 

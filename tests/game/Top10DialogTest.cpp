@@ -18,6 +18,7 @@
 #include "game/SpriteSets.h"
 #include "platform/Keys.h"
 #include "store/TScoresTable.h"
+#include "support/FileSizeLimit.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -298,12 +299,13 @@ TEST_F(Top10Dialog, AFailedWriteAfterClearingIsReportedAndTheOldFileKept) {
     Add("Ada", kCode, 1520);
     game().SaveOptions();
     const std::string fileBefore = app.dir().Read("lumavale.dat");
-    // A folder where the temporary file would go: the atomic save fails.
-    std::filesystem::create_directory(app.dir().path() / "lumavale.dat.tmp");
     Show();
     testing::internal::CaptureStderr();
     app.ClickOn(dialog(), *dialog().clearButton);
-    app.ClickOn(*g_clearTop10Wnd, *g_clearTop10Wnd->yesButton);
+    {
+        const test_support::FileSizeLimit fullDisk(fileBefore.size() / 2);
+        app.ClickOn(*g_clearTop10Wnd, *g_clearTop10Wnd->yesButton);
+    }
     const std::string errors = testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("could not save"), std::string::npos) << errors;
     EXPECT_EQ(app.dir().Read("lumavale.dat"), fileBefore);

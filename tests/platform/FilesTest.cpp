@@ -1,12 +1,14 @@
 #include "platform/Files.h"
 
 #include "support/OversizedFiles.h"
+#include "support/PipeReads.h"
 #include "support/TempFolder.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -62,6 +64,27 @@ TEST(Files, AFileOverTheCapIsRefusedWithoutBeingRead) {
         EXPECT_FALSE(read.outcome.result) << read.file;
         EXPECT_TRUE(test_support::TookLittleMemory(read)) << read.file << ": " << read.extraBytes;
     }
+}
+
+// A pipe in place of a data file would hold the game in open() until
+// something wrote to it, with no window and deaf to SIGTERM.
+TEST(Files, APipeIsRefusedWithoutWaitingForAWriter) {
+    const test_support::TempFolder folder;
+    const test_support::PipeRead read = test_support::ReadFromPipe("pipe", [] {
+        Bytes bytes;
+        return platform::ReadWholeFile("pipe", 100, bytes);
+    });
+    EXPECT_TRUE(read.returned) << "the reader waited on the pipe";
+    EXPECT_FALSE(read.result);
+}
+
+// Started as build/game/lumavale from anywhere, the game's files are those
+// beside the program.
+TEST(Files, TheProgramsFolderBecomesTheCurrentFolder) {
+    const test_support::TempFolder folder;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe");
+    ASSERT_TRUE(platform::enterProgramFolder());
+    EXPECT_EQ(std::filesystem::current_path(), program.parent_path());
 }
 
 } // namespace

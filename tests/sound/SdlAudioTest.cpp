@@ -6,6 +6,7 @@
 #include "SoundFixtures.h"
 #include "sound/OMusic.h"
 #include "sound/OSound.h"
+#include "support/PipeReads.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -142,6 +143,16 @@ TEST_F(SdlAudioTest, ASequencerPlaysATrackToItsEnd) {
     EXPECT_EQ(sequencer.mode(), platform::Sequencer::Mode::Failed);
     EXPECT_FALSE(sequencer.open("music/none.mid"));
     EXPECT_FALSE(sequencer.open("wav/i0.wav"));
+}
+
+// The music worker's calls return in bounded time, a pipe in place of a tune
+// included.
+TEST_F(SdlAudioTest, APipeIsNoTrackAndIsNotWaitedOn) {
+    platform::SdlSequencer sequencer;
+    const test_support::PipeRead read =
+        test_support::ReadFromPipe("pipe.mid", [&] { return sequencer.open("pipe.mid"); });
+    EXPECT_TRUE(read.returned) << "the sequencer waited on the pipe";
+    EXPECT_FALSE(read.result);
 }
 
 TEST_F(SdlAudioTest, WithoutASoundFontMusicFailsQuietly) {

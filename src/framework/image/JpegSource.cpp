@@ -10,10 +10,8 @@ constexpr int kInputBufferSize = 4096;
 
 struct JpegSourceRecord {
     jpeg_source_mgr manager;
-    std::FILE* file;
     JOCTET* buffer;
     bool startOfFile;
-    // 0 selects the file.
     int memoryLength;
     const JOCTET* memoryBase;
     int memoryPosition;
@@ -29,15 +27,10 @@ void JpegInitSource(j_decompress_ptr info) {
 
 boolean JpegFillInputBuffer(j_decompress_ptr info) {
     JpegSourceRecord& source = SourceOf(info);
-    std::size_t count = 0;
-    if (source.memoryLength != 0) {
-        count = static_cast<std::size_t>(
-            std::min(kInputBufferSize, source.memoryLength - source.memoryPosition));
-        std::memcpy(source.buffer, source.memoryBase + source.memoryPosition, count);
-        source.memoryPosition += static_cast<int>(count);
-    } else {
-        count = std::fread(source.buffer, 1, kInputBufferSize, source.file);
-    }
+    const auto count = static_cast<std::size_t>(
+        std::min(kInputBufferSize, source.memoryLength - source.memoryPosition));
+    std::memcpy(source.buffer, source.memoryBase + source.memoryPosition, count);
+    source.memoryPosition += static_cast<int>(count);
     // A stream cut short would leave the rest of the picture grey: it fails
     // like an empty one.
     if (count == 0) {
@@ -81,7 +74,6 @@ JpegSourceRecord& InstallSource(j_decompress_ptr info) {
     source.manager.term_source = JpegTermSource;
     source.manager.bytes_in_buffer = 0;
     source.manager.next_input_byte = nullptr;
-    source.file = nullptr;
     source.memoryLength = 0;
     source.memoryBase = nullptr;
     source.memoryPosition = 0;
@@ -112,8 +104,4 @@ void jpeg_memory_src(j_decompress_ptr info, const void* data, int size) {
     JpegSourceRecord& source = InstallSource(info);
     source.memoryLength = size;
     source.memoryBase = static_cast<const JOCTET*>(data);
-}
-
-void jpeg_file_src(j_decompress_ptr info, std::FILE* file) {
-    InstallSource(info).file = file;
 }

@@ -2,7 +2,7 @@
 
 // The libjpeg plumbing shared by the JPEG reader: an error manager that turns
 // a library error into a jump back to the load call instead of an exit, and a
-// data source that reads either a file or a memory buffer in 4096-byte pieces.
+// data source that reads a memory buffer in 4096-byte pieces.
 // A stream the library warns about (corrupt data, a stream cut short) fails
 // like one it cannot read at all: the picture would come out grey or smeared.
 
@@ -25,7 +25,3 @@ void JpegInstallErrorRecord(jpeg_decompress_struct& info, JpegErrorRecord& recor
 
 // Installs the memory data source over data[0..size); size must be above 0.
 void jpeg_memory_src(j_decompress_ptr info, const void* data, int size);
-// Installs the same source reading the open file. (The library's own file
-// source is called jpeg_stdio_src; this one shares the memory source's
-// end-of-input handling.)
-void jpeg_file_src(j_decompress_ptr info, std::FILE* file);

@@ -2,9 +2,11 @@
 #include "framework/image/JpegDecode.h"
 #include "framework/image/JpegSource.h"
 #include "framework/image/OBitmap.h"
+#include "platform/Files.h"
 
-#include <cstdio>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -27,8 +29,8 @@ bool DecodesInPlace(const OBitmap& image, int width, int height) {
 }
 
 // A library error returns into this frame through longjmp, so it holds no
-// object with a destructor; the file, if any, belongs to the caller.
-bool Decode(OBitmap& image, const void* data, int size, std::FILE* file, DibSection* strip,
+// object with a destructor.
+bool Decode(OBitmap& image, const void* data, int size, DibSection* strip,
             std::int64_t& pixelAllowance) {
     jpeg_decompress_struct info{};
     JpegErrorRecord error;
@@ -37,11 +39,7 @@ bool Decode(OBitmap& image, const void* data, int size, std::FILE* file, DibSect
         return Abandon(info);
     }
     jpeg_create_decompress(&info);
-    if (file) {
-        jpeg_file_src(&info, file);
-    } else {
-        jpeg_memory_src(&info, data, size);
-    }
+    jpeg_memory_src(&info, data, size);
     jpeg_read_header(&info, TRUE);
     // Refused before decoding starts: the library's own buffers for a huge
     // progressive picture would already be far larger than any real one.
@@ -79,6 +77,9 @@ bool Decode(OBitmap& image, const void* data, int size, std::FILE* file, DibSect
 // limits bound.
 constexpr std::int64_t kNoAllowanceLimit = std::numeric_limits<std::int64_t>::max();
 
+// Far beyond any picture the pixel memory could hold.
+constexpr std::size_t kMaxJpegFileBytes = std::size_t{64} << 20;
+
 } // namespace
 
 bool LoadJpegMemoryWithin(OBitmap& image, const void* data, int size, DibSection* shared,
@@ -86,7 +87,7 @@ bool LoadJpegMemoryWithin(OBitmap& image, const void* data, int size, DibSection
     if (!data || size <= 0) {
         return false;
     }
-    return Decode(image, data, size, nullptr, shared, pixelAllowance);
+    return Decode(image, data, size, shared, pixelAllowance);
 }
 
 bool OBitmap::LoadJpegMemory(const void* data, int size, DibSection* shared) {
@@ -94,13 +95,12 @@ bool OBitmap::LoadJpegMemory(const void* data, int size, DibSection* shared) {
     return LoadJpegMemoryWithin(*this, data, size, shared, allowance);
 }
 
+// Read whole through the platform's reader, which takes only a regular file
+// and never waits on a pipe or a device.
 bool OBitmap::LoadJpegFile(const char* path, DibSection* shared) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) {
+    std::vector<std::uint8_t> bytes;
+    if (!platform::ReadWholeFile(path, kMaxJpegFileBytes, bytes) || bytes.empty()) {
         return false;
     }
-    std::int64_t allowance = kNoAllowanceLimit;
-    const bool decoded = Decode(*this, nullptr, 0, file, shared, allowance);
-    std::fclose(file);
-    return decoded;
+    return LoadJpegMemory(bytes.data(), static_cast<int>(bytes.size()), shared);
 }

@@ -1,11 +1,13 @@
 #include "framework/richtext/AFileView.h"
 
 #include "framework/richtext/AScrollText.h"
+#include "platform/Files.h"
 #include "store/EncryptedTextFile.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
+#include <cstdint>
+#include <sstream>
+#include <vector>
 
 namespace {
 
@@ -15,10 +17,15 @@ const char* const kInvalidFileName = "Invalid file name";
 const char* const kNewlineMarker = "\\n";
 const char* const kBreakMarker = "<br>";
 
-bool IsReadableFile(const std::string& fileName) {
-    std::error_code error;
-    return !fileName.empty() && std::filesystem::is_regular_file(fileName, error) &&
-           std::filesystem::file_size(fileName, error) <= kMaxTextFileBytes && !error;
+// The whole file through the platform's reader: a regular file only, never
+// waiting on a pipe, and no larger than any text file the game reads.
+bool ReadTextFile(const std::string& fileName, std::istringstream& text) {
+    std::vector<std::uint8_t> bytes;
+    if (!platform::ReadWholeFile(fileName.c_str(), kMaxTextFileBytes, bytes)) {
+        return false;
+    }
+    text.str(std::string(bytes.begin(), bytes.end()));
+    return true;
 }
 
 } // namespace
@@ -54,11 +61,8 @@ void AFileView::LoadEncryptedFile(const std::string& path, const std::string& ci
 }
 
 void AFileView::LoadTextFile(const std::string& path) {
-    std::ifstream file;
-    if (IsReadableFile(path)) {
-        file.open(path);
-    }
-    if (!file.is_open()) {
+    std::istringstream file;
+    if (!ReadTextFile(path, file)) {
         this->fileName = kInvalidFileName;
         Show(kInvalidFileName);
         return;

@@ -1,15 +1,19 @@
 #include "platform/sdl/SdlAudio.h"
 
+#include "platform/Files.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -17,6 +21,8 @@ namespace {
 constexpr int MemoryChannel = 0;
 constexpr int OutputRate = 44100;
 constexpr int OutputChunk = 1024;
+// Far beyond any tune.
+constexpr std::size_t MaxMidiFileBytes = std::size_t{16} << 20;
 
 // Where Debian's timgm6mb-soundfont puts its General MIDI soundfont, in order of preference.
 constexpr const char* SoundFonts[] = {
@@ -356,13 +362,17 @@ SdlAudio::Voice* SdlAudio::findVoice(int voice) const {
     return voices_[static_cast<std::size_t>(voice)].get();
 }
 
+// A tune's bytes stay with it for as long as the mixer may read them.
 struct SdlSequencer::Track {
+    std::vector<std::uint8_t> bytes;
     Mix_Music* music = nullptr;
 
-    explicit Track(Mix_Music* loaded) : music(loaded) {}
+    explicit Track(std::vector<std::uint8_t> file) : bytes(std::move(file)) {}
     Track(const Track&) = delete;
     Track& operator=(const Track&) = delete;
     ~Track() {
+        if (music == nullptr)
+            return;
         Mix_HaltMusic();
         Mix_FreeMusic(music);
     }
@@ -387,22 +397,24 @@ bool SdlSequencer::open(const std::string& path) {
         if (!deviceHeld_)
             return false;
     }
-    // The path goes to the file reader as it is; nothing is parsed out of it.
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (!file)
+    // The platform's reader takes only a regular file and never waits on a pipe, so the
+    // worker's call returns in bounded time whatever stands at the path.
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(path.c_str(), MaxMidiFileBytes, bytes))
         return false;
     // FluidSynth takes any bytes and fails only when it plays them, which would look like
     // a track that has ended; only a Standard MIDI File gets that far.
-    char magic[4] = {};
-    const bool midi = SDL_RWread(file, magic, 1, 4) == 4 && std::memcmp(magic, "MThd", 4) == 0;
-    if (!midi || SDL_RWseek(file, 0, RW_SEEK_SET) != 0) {
-        SDL_RWclose(file);
+    if (bytes.size() < 4 || std::memcmp(bytes.data(), "MThd", 4) != 0)
         return false;
-    }
-    Mix_Music* music = Mix_LoadMUSType_RW(file, MUS_MID, SDL_TRUE);
-    if (!music)
+    auto track = std::make_unique<Track>(std::move(bytes));
+    SDL_RWops* file =
+        SDL_RWFromConstMem(track->bytes.data(), static_cast<int>(track->bytes.size()));
+    if (!file)
         return false;
-    track_ = std::make_unique<Track>(music);
+    track->music = Mix_LoadMUSType_RW(file, MUS_MID, SDL_TRUE);
+    if (!track->music)
+        return false;
+    track_ = std::move(track);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/Codepage.h"
 #include "platform/Frame.h"
 #include "platform/Keys.h"
+#include "platform/sdl/EndRequests.h"
 #include "platform/sdl/LeakSuppressions.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/Presenter.h"
@@ -62,6 +63,12 @@ public:
         // the costly way without a GPU; the environment may still say else.
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         videoReady_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (videoReady_) {
+            catchHangUp();
+            if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+                reportBrokenX11Connection();
+            }
+        }
         return videoReady_;
     }
 
@@ -315,6 +322,10 @@ private:
     // pointer moves collapse into the last one, as the game's original
     // platform reports only where the pointer is when it looks.
     void pump() {
+        // A hang-up is a close like SDL's quit event for SIGTERM and SIGINT.
+        if (takeHangUp()) {
+            queue(Event::ofType(EventType::Close));
+        }
         SDL_Event sdlEvent;
         while (SDL_PollEvent(&sdlEvent)) {
             translate(sdlEvent);
