@@ -9,7 +9,6 @@ namespace {
 constexpr int kIntroSize = 400;
 constexpr int kGameWidth = 800;
 constexpr int kGameHeight = 600;
-constexpr const char* kTitle = "Lumavale";
 
 Area Centred(int width, int height) {
     return {(kScreenWidth - width) / 2, (kScreenHeight - height) / 2, width, height};
@@ -17,8 +16,8 @@ Area Centred(int width, int height) {
 
 } // namespace
 
-bool StandsOn(const Area& area) {
-    const auto info = xvfb::findWindow(kTitle);
+bool StandsOn(pid_t program, const Area& area) {
+    const auto info = xvfb::findWindow(program);
     return info && info->x == area.x && info->y == area.y && info->width == area.width &&
            info->height == area.height;
 }
@@ -31,8 +30,8 @@ Area GameArea() {
     return Centred(kGameWidth, kGameHeight);
 }
 
-bool WindowShows(const Area& area, std::chrono::milliseconds deadline) {
-    return xvfb::waitFor([&] { return StandsOn(area); }, deadline);
+bool WindowShows(pid_t program, const Area& area) {
+    return xvfb::waitFor([&] { return StandsOn(program, area); });
 }
 
 std::vector<std::uint32_t> Shot(const Area& area) {
@@ -54,17 +53,41 @@ bool Settled(const Area& area) {
         std::chrono::seconds(60));
 }
 
+namespace {
+
+// The error box: a window of a process the program started.
+std::optional<xvfb::WindowInfo> ErrorBox(const gametest::AppProcess& program) {
+    for (pid_t member : program.Group()) {
+        if (member == program.Pid())
+            continue;
+        if (auto box = xvfb::findWindow(member))
+            return box;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+bool ClosesErrorBox(gametest::AppProcess& program) {
+    std::optional<xvfb::WindowInfo> box;
+    xvfb::waitFor([&] { return program.Ended() || (box = ErrorBox(program)).has_value(); });
+    if (box && !program.Ended())
+        xvfb::xdotool({"windowfocus", "--sync", std::to_string(box->id), "key", "Return"});
+    return program.WaitForEnd();
+}
+
 GameRun::GameRun(const std::filesystem::path& folder,
                  const gametest::AppProcess::Environment& environment)
     : process_(folder, gametest::AppProcess::Screen::Inherited, environment) {}
 
 bool GameRun::ShowsIntro() {
-    return xvfb::waitFor([&] { return process_.Ended() || StandsOn(IntroArea()); }) &&
+    return xvfb::waitFor(
+               [&] { return process_.Ended() || StandsOn(process_.Pid(), IntroArea()); }) &&
            !process_.Ended();
 }
 
 bool GameRun::EntersGame() {
-    return xvfb::xdotool({"key", "space"}) && WindowShows(GameArea());
+    return xvfb::xdotool({"key", "space"}) && WindowShows(process_.Pid(), GameArea());
 }
 
 bool GameRun::Quits() {

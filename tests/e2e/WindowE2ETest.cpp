@@ -1,12 +1,12 @@
 // The real window on a private X server: what the user sees and what the
 // game's handlers hear when keys and clicks come from the X server.
 
-#include "XvfbSupport.h"
 #include "framework/OBitmap.h"
 #include "framework/OWindow.h"
 #include "platform/Keys.h"
 #include "platform/sdl/DesktopPlatform.h"
 #include "support/RecordingWindow.h"
+#include "support/XvfbSupport.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -196,11 +197,12 @@ protected:
         return code;
     }
 
-    // The window, once the X server shows it at the given place and size.
+    // The test's own window, once the X server shows it at the given place
+    // and size.
     std::optional<xvfb::WindowInfo> shownAt(int x, int y, int width, int height) {
         std::optional<xvfb::WindowInfo> info;
         xvfb::waitFor([&] {
-            info = xvfb::findWindow("Lumavale");
+            info = xvfb::findWindow(getpid());
             return info && info->x == x && info->y == y && info->width == width &&
                    info->height == height;
         });
@@ -251,7 +253,7 @@ protected:
 TEST_F(WindowE2E, TheBorderlessWindowShowsThePresentedPicturePixelForPixel) {
     const int code = runWith([&] {
         const auto info = shownAt(left, top, 800, 600);
-        ASSERT_TRUE(info) << "no 800 x 600 window titled Lumavale at the centre";
+        ASSERT_TRUE(info) << "no 800 x 600 window of this process at the centre";
         EXPECT_TRUE(info->undecorated);
         EXPECT_EQ(info->wmClass, "OMainWindow");
         EXPECT_TRUE(screenShowsPattern(left, top));
@@ -276,7 +278,7 @@ TEST_F(WindowE2E, AltF4ClosesTheWindow) {
     EXPECT_EQ(window.Run(), 0);
     user.join();
     EXPECT_EQ(window.destroyed, 1);
-    EXPECT_TRUE(xvfb::waitFor([] { return !xvfb::findWindow("Lumavale"); }));
+    EXPECT_TRUE(xvfb::waitFor([] { return !xvfb::findWindow(getpid()); }));
 }
 
 TEST_F(WindowE2E, ClicksReachTheHandlersInClientPixels) {

@@ -2,7 +2,6 @@
 // shipped document, where it starts, the keys, the arrow buttons, the thumb
 // and the track, and a help file that cannot be read.
 
-#include "AppHarness.h"
 #include "framework/AFileView.h"
 #include "framework/AScrollText.h"
 #include "framework/OClipButton.h"
@@ -12,6 +11,7 @@
 #include "game/OMainWindow.h"
 #include "platform/Keys.h"
 #include "store/EncryptedTextFile.h"
+#include "support/AppHarness.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,8 +1,9 @@
-#include "XvfbSupport.h"
+#include "support/XvfbSupport.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
 #include <X11/keysym.h>
 #include <cstdlib>
 #include <cstring>
@@ -27,14 +28,21 @@ DisplayHandle openDisplay() {
     return DisplayHandle(XOpenDisplay(nullptr));
 }
 
-std::string titleOf(Display* display, Window window) {
-    char* name = nullptr;
-    if (XFetchName(display, window, &name) == 0 || name == nullptr) {
-        return {};
+// The process that started the client which created the window; -1 when
+// the server cannot tell.
+pid_t ownerOf(Display* display, Window window) {
+    XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
+    long count = 0;
+    XResClientIdValue* values = nullptr;
+    if (XResQueryClientIds(display, 1, &spec, &count, &values) != Success) {
+        return -1;
     }
-    std::string title = name;
-    XFree(name);
-    return title;
+    pid_t owner = -1;
+    for (long i = 0; i < count && owner < 0; ++i) {
+        owner = XResGetClientPid(&values[i]);
+    }
+    XResClientIdsDestroy(count, values);
+    return owner;
 }
 
 bool undecorated(Display* display, Window window) {
@@ -142,7 +150,7 @@ bool xdotool(const std::vector<std::string>& arguments) {
     return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::optional<WindowInfo> findWindow(const std::string& title) {
+std::optional<WindowInfo> findWindow(pid_t owner) {
     DisplayHandle display = openDisplay();
     if (!display) {
         return std::nullopt;
@@ -159,7 +167,7 @@ std::optional<WindowInfo> findWindow(const std::string& title) {
     for (unsigned int i = 0; i < count && !found; ++i) {
         XWindowAttributes attributes{};
         if (XGetWindowAttributes(display.get(), children[i], &attributes) == 0 ||
-            attributes.map_state != IsViewable || titleOf(display.get(), children[i]) != title) {
+            attributes.map_state != IsViewable || ownerOf(display.get(), children[i]) != owner) {
             continue;
         }
         WindowInfo info;

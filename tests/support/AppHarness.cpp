@@ -1,4 +1,4 @@
-#include "AppHarness.h"
+#include "support/AppHarness.h"
 
 #include "framework/OClip.h"
 #include "framework/ScreenHolder.h"
