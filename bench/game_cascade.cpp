@@ -8,7 +8,6 @@
 
 #include "boards/BoardState.h"
 #include "boards/CGenericGrid.h"
-#include "game/AppScratchDir.h"
 #include "game/BattleField.h"
 #include "game/BoardFactory.h"
 #include "game/GameGlobals.h"
@@ -17,6 +16,7 @@
 #include "platform/Keys.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "support/AppScratchDir.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

@@ -8,9 +8,9 @@
 // programs started at once the same display); for example
 //   Xvfb :57 -screen 0 1280x1024x24 & DISPLAY=:57 build/bench/bench_game_program
 
-#include "e2e/XvfbSupport.h"
-#include "game/AppProcess.h"
-#include "game/AppScratchDir.h"
+#include "support/AppProcess.h"
+#include "support/AppScratchDir.h"
+#include "support/XvfbSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -35,9 +35,9 @@ bool NeedsDisplay(benchmark::State& state) {
     return false;
 }
 
-// The window with the program's title at this size, or nothing yet.
-std::optional<xvfb::WindowInfo> WindowOfSize(int width, int height) {
-    auto info = xvfb::findWindow("Lumavale");
+// The program's window at this size, or nothing yet.
+std::optional<xvfb::WindowInfo> WindowOfSize(pid_t program, int width, int height) {
+    auto info = xvfb::findWindow(program);
     if (info && info->width == width && info->height == height)
         return info;
     return std::nullopt;
@@ -45,8 +45,8 @@ std::optional<xvfb::WindowInfo> WindowOfSize(int width, int height) {
 
 // True once the intro's picture is on the screen: its middle is no longer
 // the black of a window nothing has been presented to.
-bool IntroShown() {
-    const auto intro = WindowOfSize(400, 400);
+bool IntroShown(pid_t program) {
+    const auto intro = WindowOfSize(program, 400, 400);
     if (!intro)
         return false;
     const auto middle = xvfb::screenshot(intro->x + 150, intro->y + 150, 100, 100);
@@ -86,9 +86,9 @@ double PeakResidentMiB(pid_t pid) {
 
 // Waits until the program's game window stands (the intro ends by itself
 // after 7 s).
-std::optional<xvfb::WindowInfo> GameWindow() {
+std::optional<xvfb::WindowInfo> GameWindow(pid_t program) {
     std::optional<xvfb::WindowInfo> game;
-    xvfb::waitFor([&] { return (game = WindowOfSize(800, 600)).has_value(); },
+    xvfb::waitFor([&] { return (game = WindowOfSize(program, 800, 600)).has_value(); },
                   std::chrono::seconds(60));
     return game;
 }
@@ -100,7 +100,7 @@ void StartToFirstFrame(benchmark::State& state) {
         ScratchGameDir dir;
         const auto start = Clock::now();
         AppProcess program(dir.path(), AppProcess::Screen::Inherited);
-        if (!xvfb::waitFor(IntroShown, std::chrono::seconds(60))) {
+        if (!xvfb::waitFor([&] { return IntroShown(program.Pid()); }, std::chrono::seconds(60))) {
             state.SkipWithError(("the intro never appeared: " + program.Errors()).c_str());
             return;
         }
@@ -115,7 +115,7 @@ void IdleGameCpu(benchmark::State& state) {
     for (auto _ : state) {
         ScratchGameDir dir;
         AppProcess program(dir.path(), AppProcess::Screen::Inherited);
-        if (!GameWindow()) {
+        if (!GameWindow(program.Pid())) {
             state.SkipWithError("no game window");
             return;
         }
@@ -139,7 +139,7 @@ void PeakMemoryWhilePlaying(benchmark::State& state) {
     for (auto _ : state) {
         ScratchGameDir dir;
         AppProcess program(dir.path(), AppProcess::Screen::Inherited);
-        const auto game = GameWindow();
+        const auto game = GameWindow(program.Pid());
         if (!game) {
             state.SkipWithError("no game window");
             return;

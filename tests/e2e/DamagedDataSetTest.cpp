@@ -10,7 +10,7 @@
 
 #include "GameLayout.h"
 #include "GameWindow.h"
-#include "game/AppScratchDir.h"
+#include "support/AppScratchDir.h"
 #include "support/SoakVariables.h"
 
 #include <cstdint>
@@ -162,7 +162,8 @@ protected:
             return !message.empty() && run.Errors().find(message) != std::string::npos;
         };
         const auto reached = [&](const e2e::Area& area) {
-            return xvfb::waitFor([&] { return program.Ended() || said() || e2e::StandsOn(area); });
+            return xvfb::waitFor(
+                [&] { return program.Ended() || said() || e2e::StandsOn(program.Pid(), area); });
         };
         bool going = reached(e2e::IntroArea()) && !program.Ended() && !said() &&
                      xvfb::xdotool({"key", "space"}) && reached(e2e::GameArea()) &&
@@ -171,7 +172,8 @@ protected:
         if (going)
             going = run.Quits();
         else if (said())
-            e2e::AnswerErrorBox(program);
+            // A message box waits for the player where the display can show one.
+            e2e::ClosesErrorBox(program);
         Outcome outcome;
         outcome.ran = going;
         outcome.hung = !program.WaitForEnd(std::chrono::seconds(20));

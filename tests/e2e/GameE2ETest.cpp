@@ -3,11 +3,11 @@
 // error that reaches the standard error stream.
 
 #include "GameWindow.h"
-#include "game/AppProcess.h"
-#include "game/AppScratchDir.h"
 #include "game/GameFiles.h"
 #include "store/EncryptedTextFile.h"
 #include "store/OConfig.h"
+#include "support/AppProcess.h"
+#include "support/AppScratchDir.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -91,12 +91,13 @@ TEST_F(GameE2E, IntroThenTheGameWindowAndAMovePlayedWithTheMouseIsScored) {
     const Cell cell = FirstCell();
     AppProcess game(dir.path(), AppProcess::Screen::Inherited);
 
-    ASSERT_TRUE(e2e::WindowShows(e2e::IntroArea()))
+    ASSERT_TRUE(e2e::WindowShows(game.Pid(), e2e::IntroArea()))
         << "no 400 x 400 intro; the program said: " << game.Errors();
     ASSERT_TRUE(xvfb::xdotool({"key", "space"}));
     const int left = e2e::GameArea().x;
     const int top = e2e::GameArea().y;
-    ASSERT_TRUE(e2e::WindowShows(e2e::GameArea())) << "no 800 x 600 game window after a key";
+    ASSERT_TRUE(e2e::WindowShows(game.Pid(), e2e::GameArea()))
+        << "no 800 x 600 game window after a key";
 
     // The board and the score display, which come to rest (the side
     // panel's pictures never do).
@@ -132,8 +133,8 @@ TEST_F(GameE2E, IntroThenTheGameWindowAndAMovePlayedWithTheMouseIsScored) {
 }
 
 // On a desktop the message box is shown too, where SDL can show one (it needs
-// zenity or the X server's core fonts, which a bare Xvfb lacks); the text is
-// written first either way.
+// the X server's core fonts, which a bare Xvfb lacks); the text is written
+// first either way, and the player closes the box.
 TEST_F(GameE2E, AnErrorAtStartUpReachesTheStandardErrorStreamOnADesktop) {
     dir.Remove("clp/i1.clp");
     AppProcess game(dir.path(), AppProcess::Screen::Inherited);
@@ -141,8 +142,7 @@ TEST_F(GameE2E, AnErrorAtStartUpReachesTheStandardErrorStreamOnADesktop) {
         return game.Errors().find("File i1.clp not found!!!\n") != std::string::npos;
     })) << "the program said: "
         << game.Errors();
-    ASSERT_TRUE(e2e::AnswerErrorBox(game));
-    ASSERT_TRUE(game.WaitForEnd());
+    ASSERT_TRUE(e2e::ClosesErrorBox(game));
     EXPECT_EQ(game.ExitCode(), 255);
 }
 

@@ -8,7 +8,6 @@
 #include "game/AManualWnd.h"
 #include "game/AOptionsWnd.h"
 #include "game/ATop10Wnd.h"
-#include "game/AppHarness.h"
 #include "game/BattleField.h"
 #include "game/BoardFactory.h"
 #include "game/ConfirmWnd.h"
@@ -16,6 +15,7 @@
 #include "game/GameScreenLayout.h"
 #include "game/ShowDialogs.h"
 #include "platform/Keys.h"
+#include "support/AppHarness.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

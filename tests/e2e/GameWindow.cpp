@@ -9,7 +9,6 @@ namespace {
 constexpr int kIntroSize = 400;
 constexpr int kGameWidth = 800;
 constexpr int kGameHeight = 600;
-constexpr const char* kTitle = "Lumavale";
 
 Area Centred(int width, int height) {
     return {(kScreenWidth - width) / 2, (kScreenHeight - height) / 2, width, height};
@@ -17,8 +16,8 @@ Area Centred(int width, int height) {
 
 } // namespace
 
-bool StandsOn(const Area& area) {
-    const auto info = xvfb::findWindow(kTitle);
+bool StandsOn(pid_t program, const Area& area) {
+    const auto info = xvfb::findWindow(program);
     return info && info->x == area.x && info->y == area.y && info->width == area.width &&
            info->height == area.height;
 }
@@ -31,8 +30,8 @@ Area GameArea() {
     return Centred(kGameWidth, kGameHeight);
 }
 
-bool WindowShows(const Area& area, std::chrono::milliseconds deadline) {
-    return xvfb::waitFor([&] { return StandsOn(area); }, deadline);
+bool WindowShows(pid_t program, const Area& area) {
+    return xvfb::waitFor([&] { return StandsOn(program, area); });
 }
 
 std::vector<std::uint32_t> Shot(const Area& area) {
@@ -54,22 +53,27 @@ bool Settled(const Area& area) {
         std::chrono::seconds(60));
 }
 
-std::optional<xvfb::WindowInfo> ErrorBoxOf(pid_t pid) {
-    for (const xvfb::WindowInfo& window : xvfb::windowsOfProcess(pid)) {
-        if (window.wmClass != kMainWindowClass)
-            return window;
+namespace {
+
+// The error box: a window of a process the program started.
+std::optional<xvfb::WindowInfo> ErrorBox(const gametest::AppProcess& program) {
+    for (pid_t member : program.Group()) {
+        if (member == program.Pid())
+            continue;
+        if (auto box = xvfb::findWindow(member))
+            return box;
     }
     return std::nullopt;
 }
 
-bool AnswerErrorBox(gametest::AppProcess& program) {
+} // namespace
+
+bool ClosesErrorBox(gametest::AppProcess& program) {
     std::optional<xvfb::WindowInfo> box;
-    if (!xvfb::waitFor([&] {
-            box = ErrorBoxOf(program.Pid());
-            return box || program.Ended();
-        }))
-        return false;
-    return !box || xvfb::xdotool({"key", "--window", std::to_string(box->id), "Return"});
+    xvfb::waitFor([&] { return program.Ended() || (box = ErrorBox(program)).has_value(); });
+    if (box && !program.Ended())
+        xvfb::xdotool({"windowfocus", "--sync", std::to_string(box->id), "key", "Return"});
+    return program.WaitForEnd();
 }
 
 GameRun::GameRun(const std::filesystem::path& folder,
@@ -78,12 +82,13 @@ GameRun::GameRun(const std::filesystem::path& folder,
     : process_(folder, gametest::AppProcess::Screen::Inherited, environment, prepare) {}
 
 bool GameRun::ShowsIntro() {
-    return xvfb::waitFor([&] { return process_.Ended() || StandsOn(IntroArea()); }) &&
+    return xvfb::waitFor(
+               [&] { return process_.Ended() || StandsOn(process_.Pid(), IntroArea()); }) &&
            !process_.Ended();
 }
 
 bool GameRun::EntersGame() {
-    return xvfb::xdotool({"key", "space"}) && WindowShows(GameArea());
+    return xvfb::xdotool({"key", "space"}) && WindowShows(process_.Pid(), GameArea());
 }
 
 bool GameRun::Quits() {

@@ -5,8 +5,8 @@
 // taking the game from the intro to its game screen and out again with real
 // keys. Every wait polls with a generous deadline.
 
-#include "XvfbSupport.h"
-#include "game/AppProcess.h"
+#include "support/AppProcess.h"
+#include "support/XvfbSupport.h"
 
 #include <chrono>
 #include <cstdint>
@@ -35,12 +35,11 @@ struct Area {
 Area IntroArea();
 Area GameArea();
 
-// Whether the game's window stands exactly on the area now.
-bool StandsOn(const Area& area);
+// Whether a window of the program stands exactly on the area now.
+bool StandsOn(pid_t program, const Area& area);
 
-// Polls until the game's window stands exactly on the area.
-bool WindowShows(const Area& area,
-                 std::chrono::milliseconds deadline = std::chrono::milliseconds(20000));
+// Polls until a window of the program stands exactly on the area.
+bool WindowShows(pid_t program, const Area& area);
 
 // The area's pixels, rows top to bottom, as 0xRRGGBB.
 std::vector<std::uint32_t> Shot(const Area& area);
@@ -48,17 +47,12 @@ std::vector<std::uint32_t> Shot(const Area& area);
 // Polls until the area has not changed for half a second.
 bool Settled(const Area& area);
 
-// The class the game's window names itself by; SDL's message boxes name none.
-constexpr const char* kMainWindowClass = "OMainWindow";
-
-// The error box the program shows, found by the process that made it.
-std::optional<xvfb::WindowInfo> ErrorBoxOf(pid_t pid);
-
-// Polls until the program shows its error box and answers it with Enter,
-// sent to the box itself (the keyboard's focus is wherever the pointer is),
-// or until the program ends without one where SDL cannot show a box. False
-// when neither happens.
-bool AnswerErrorBox(gametest::AppProcess& program);
+// Where the program shows its error box (SDL's, from a child process of the
+// program), closes it as a player does: the box is given the keyboard focus
+// and Return pressed. Where no box can be shown (no fonts for it on the X
+// server) the program ends by itself. Polls until the program ends; true
+// when it did.
+bool ClosesErrorBox(gametest::AppProcess& program);
 
 // The real program, started on the private X server in a folder.
 class GameRun {

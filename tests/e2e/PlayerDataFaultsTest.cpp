@@ -9,12 +9,12 @@
 
 #include "GameLayout.h"
 #include "GameWindow.h"
-#include "game/AppHarness.h"
 #include "game/GameFiles.h"
 #include "game/GameScreenSupport.h"
 #include "game/SavedGame.h"
 #include "store/EncryptedTextFile.h"
 #include "store/OConfig.h"
+#include "support/AppHarness.h"
 #include "support/SoakVariables.h"
 
 #include <algorithm>

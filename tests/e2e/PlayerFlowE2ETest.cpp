@@ -19,11 +19,11 @@
 #include "GameLayout.h"
 #include "GameWindow.h"
 #include "boards/LevelParams.h"
-#include "game/AppHarness.h"
 #include "game/BoardFactory.h"
 #include "game/GameScreenSupport.h"
 #include "game/SavedGame.h"
 #include "store/OConfig.h"
+#include "support/AppHarness.h"
 
 #include <cairo.h>
 #include <cstdlib>

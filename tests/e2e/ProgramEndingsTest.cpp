@@ -9,14 +9,14 @@
 // LUMAVALE_TWIN_TRIALS sets the number of two-copy trials.
 
 #include "GameWindow.h"
-#include "XvfbSupport.h"
-#include "game/AppProcess.h"
-#include "game/AppScratchDir.h"
 #include "game/GameFiles.h"
 #include "game/GameScreenSupport.h"
 #include "store/EncryptedTextFile.h"
 #include "store/OConfig.h"
+#include "support/AppProcess.h"
+#include "support/AppScratchDir.h"
 #include "support/SoakVariables.h"
+#include "support/XvfbSupport.h"
 
 #include <csignal>
 #include <cstdio>

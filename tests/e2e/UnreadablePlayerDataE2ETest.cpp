@@ -6,14 +6,14 @@
 
 #include "GameLayout.h"
 #include "GameWindow.h"
-#include "XvfbSupport.h"
-#include "game/AppProcess.h"
-#include "game/AppScratchDir.h"
 #include "game/GameFiles.h"
 #include "game/GameScreenSupport.h"
 #include "store/EncryptedTextFile.h"
 #include "store/OConfig.h"
 #include "store/SetAsideFile.h"
+#include "support/AppProcess.h"
+#include "support/AppScratchDir.h"
+#include "support/XvfbSupport.h"
 
 #include <cerrno>
 #include <csignal>

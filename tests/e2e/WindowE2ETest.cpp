@@ -1,12 +1,12 @@
 // The real window on a private X server: what the user sees and what the
 // game's handlers hear when keys and clicks come from the X server.
 
-#include "XvfbSupport.h"
 #include "framework/image/OBitmap.h"
 #include "framework/window/OWindow.h"
 #include "platform/Keys.h"
 #include "platform/sdl/DesktopPlatform.h"
 #include "support/RecordingWindow.h"
+#include "support/XvfbSupport.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -198,11 +199,12 @@ protected:
         return code;
     }
 
-    // The window, once the X server shows it at the given place and size.
+    // The test's own window, once the X server shows it at the given place
+    // and size.
     std::optional<xvfb::WindowInfo> shownAt(int x, int y, int width, int height) {
         std::optional<xvfb::WindowInfo> info;
         xvfb::waitFor([&] {
-            info = xvfb::findWindow("Lumavale");
+            info = xvfb::findWindow(getpid());
             return info && info->x == x && info->y == y && info->width == width &&
                    info->height == height;
         });
@@ -254,7 +256,7 @@ protected:
 TEST_F(WindowE2E, TheBorderlessWindowShowsThePresentedPicturePixelForPixel) {
     const int code = runWith([&] {
         const auto info = shownAt(left, top, 800, 600);
-        ASSERT_TRUE(info) << "no 800 x 600 window titled Lumavale at the centre";
+        ASSERT_TRUE(info) << "no 800 x 600 window of this process at the centre";
         EXPECT_TRUE(info->undecorated);
         EXPECT_EQ(info->wmClass, "OMainWindow");
         EXPECT_TRUE(screenShowsPattern(left, top));
@@ -273,31 +275,34 @@ TEST_F(WindowE2E, AltF4ClosesTheWindow) {
             });
             return;
         }
-        xvfb::xdotool({"mousemove", std::to_string(left + 400), std::to_string(top + 300)});
-        xvfb::xdotool({"key", "alt+F4"});
+        EXPECT_TRUE(
+            xvfb::xdotool({"mousemove", std::to_string(left + 400), std::to_string(top + 300)}));
+        EXPECT_TRUE(xvfb::xdotool({"key", "alt+F4"}));
     });
     EXPECT_EQ(window.Run(), 0);
     user.join();
     EXPECT_EQ(window.destroyed, 1);
-    EXPECT_TRUE(xvfb::waitFor([] { return !xvfb::findWindow("Lumavale"); }));
+    EXPECT_TRUE(xvfb::waitFor([] { return !xvfb::findWindow(getpid()); }));
 }
 
 TEST_F(WindowE2E, ClicksReachTheHandlersInClientPixels) {
     runWith([&] {
         ASSERT_TRUE(shownAt(left, top, 800, 600));
         std::size_t mark = window.mark();
-        xvfb::xdotool({"mousemove", std::to_string(left + 100), std::to_string(top + 200)});
+        EXPECT_TRUE(
+            xvfb::xdotool({"mousemove", std::to_string(left + 100), std::to_string(top + 200)}));
         window.expectCalls(mark, {"MouseMove 100 200"});
 
         mark = window.mark();
-        xvfb::xdotool({"click", "1"});
-        xvfb::xdotool({"click", "3"});
+        EXPECT_TRUE(xvfb::xdotool({"click", "1"}));
+        EXPECT_TRUE(xvfb::xdotool({"click", "3"}));
         window.expectCalls(mark, {"LButtonDown 100 200", "LButtonUp 100 200", "RButtonDown 100 200",
                                   "RButtonUp 100 200"});
 
         mark = window.mark();
-        xvfb::xdotool({"mousemove", std::to_string(left + 300), std::to_string(top + 5)});
-        xvfb::xdotool({"click", "--repeat", "2", "--delay", "100", "1"});
+        EXPECT_TRUE(
+            xvfb::xdotool({"mousemove", std::to_string(left + 300), std::to_string(top + 5)}));
+        EXPECT_TRUE(xvfb::xdotool({"click", "--repeat", "2", "--delay", "100", "1"}));
         window.expectCalls(mark, {"MouseMove 300 5", "LButtonDown 300 5", "LButtonUp 300 5",
                                   "LButtonDblClk 300 5", "LButtonUp 300 5"});
     });
@@ -329,7 +334,8 @@ TEST_F(WindowE2E, KeysAndCharactersReachTheHandlersWithTheirNumbers) {
         ASSERT_TRUE(shownAt(left, top, 800, 600));
         // Without a window manager the keyboard follows the pointer.
         const std::size_t start = window.mark();
-        xvfb::xdotool({"mousemove", std::to_string(left + 401), std::to_string(top + 302)});
+        EXPECT_TRUE(
+            xvfb::xdotool({"mousemove", std::to_string(left + 401), std::to_string(top + 302)}));
         window.expectCalls(start, {"MouseMove 401 302"});
 
         // Handlers read the modifiers held when they run, so a modifier is
@@ -380,7 +386,7 @@ TEST_F(WindowE2E, KeysAndCharactersReachTheHandlersWithTheirNumbers) {
             }
             // A key that reaches nobody is followed by one that does, so the
             // test knows the first has been handled.
-            xvfb::xdotool({"key", "Home"});
+            EXPECT_TRUE(xvfb::xdotool({"key", "Home"}));
             expected.push_back(Down(vk::Home));
             expected.push_back(Up(vk::Home));
             window.expectCalls(mark, expected);
@@ -480,10 +486,10 @@ TEST_P(PresentE2E, FullScreenScalesTheFrameAndKeepsMouseCoordinatesInFramePixels
 
         // 1280 × 1024 shows the frame 1.6 times as large, 32 pixels from the top.
         // The window now lies under the pointer, which it may hear of first.
-        xvfb::xdotool({"mousemove", "600", "400"});
+        EXPECT_TRUE(xvfb::xdotool({"mousemove", "600", "400"}));
         window.expectLastCall("MouseMove 375 230");
         std::size_t mark = window.mark();
-        xvfb::xdotool({"mousemove", "640", "512"});
+        EXPECT_TRUE(xvfb::xdotool({"mousemove", "640", "512"}));
         window.expectCalls(mark, {"MouseMove 400 300"});
         int x = 0;
         int y = 0;
@@ -495,8 +501,8 @@ TEST_P(PresentE2E, FullScreenScalesTheFrameAndKeepsMouseCoordinatesInFramePixels
         // pixel 1278 shows frame column 799 (its centre, 1278.5, is 799.06
         // frame pixels in).
         mark = window.mark();
-        xvfb::xdotool({"mousemove", "1278", "990"});
-        xvfb::xdotool({"click", "1"});
+        EXPECT_TRUE(xvfb::xdotool({"mousemove", "1278", "990"}));
+        EXPECT_TRUE(xvfb::xdotool({"click", "1"}));
         window.expectCalls(mark, {"MouseMove 799 599", "LButtonDown 799 599", "LButtonUp 799 599"});
         EXPECT_TRUE(xvfb::waitFor([] {
             return xvfb::screenshot(0, 0, 1, 1) == std::vector<std::uint32_t>{0};
@@ -506,7 +512,8 @@ TEST_P(PresentE2E, FullScreenScalesTheFrameAndKeepsMouseCoordinatesInFramePixels
         ASSERT_TRUE(shownAt(left, top, 800, 600)) << "back at the stored rectangle";
         EXPECT_TRUE(screenShowsPattern(left, top));
         mark = window.mark();
-        xvfb::xdotool({"mousemove", std::to_string(left + 10), std::to_string(top + 20)});
+        EXPECT_TRUE(
+            xvfb::xdotool({"mousemove", std::to_string(left + 10), std::to_string(top + 20)}));
         window.expectCalls(mark, {"MouseMove 10 20"});
     });
 }

@@ -5,9 +5,9 @@
 
 #include "GameLayout.h"
 #include "GameWindow.h"
-#include "XvfbSupport.h"
-#include "game/AppProcess.h"
-#include "game/AppScratchDir.h"
+#include "support/AppProcess.h"
+#include "support/AppScratchDir.h"
+#include "support/XvfbSupport.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -29,8 +29,14 @@ using gametest::ScratchGameDir;
 
 // The game's own window, found by its process; nothing while it is hidden.
 std::optional<xvfb::WindowInfo> GameWindowOf(pid_t pid) {
+    return xvfb::findWindow(pid);
+}
+
+// SDL's error box: a window that a process the game started made.
+std::optional<xvfb::WindowInfo> ErrorBoxOf(pid_t pid) {
+    const auto game = GameWindowOf(pid);
     for (const xvfb::WindowInfo& window : xvfb::windowsOfProcess(pid)) {
-        if (window.wmClass == e2e::kMainWindowClass)
+        if (!game || window.id != game->id)
             return window;
     }
     return std::nullopt;
@@ -159,15 +165,14 @@ TEST_F(WindowPlacementE2E, AnErrorAtStartUpShowsTheBoxWithoutTheWindow) {
     // fonts); the text goes to the standard error stream either way.
     ASSERT_TRUE(xvfb::waitFor([&] {
         return game.Errors().find("Error: file clp/but5.clp not found!\n") != std::string::npos &&
-               (e2e::ErrorBoxOf(pid) || game.process().Ended());
+               (ErrorBoxOf(pid) || game.process().Ended());
     })) << "the program said: "
         << game.Errors();
 
-    const auto box = e2e::ErrorBoxOf(pid);
+    const auto box = ErrorBoxOf(pid);
     EXPECT_FALSE(GameWindowOf(pid)) << "the window stands behind the error box";
     EXPECT_EQ(xvfb::windowsOfProcess(pid).size(), box ? 1u : 0u);
-    ASSERT_TRUE(e2e::AnswerErrorBox(game.process()));
-    ASSERT_TRUE(game.process().WaitForEnd());
+    ASSERT_TRUE(e2e::ClosesErrorBox(game.process()));
     EXPECT_EQ(game.process().ExitCode(), 255);
 }
 

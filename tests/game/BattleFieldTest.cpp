@@ -4,7 +4,6 @@
 
 #include "game/BattleField.h"
 
-#include "AppHarness.h"
 #include "GameScreenSupport.h"
 #include "boards/CGenericGrid.h"
 #include "boards/CGenericGridDemo.h"
@@ -18,6 +17,7 @@
 #include "game/AGameOverWnd.h"
 #include "game/GameGlobals.h"
 #include "platform/Keys.h"
+#include "support/AppHarness.h"
 
 #include <gtest/gtest.h>
 #include <typeindex>

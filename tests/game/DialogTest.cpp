@@ -2,7 +2,6 @@
 // they stand, their drop shadow, how they are answered, and what the answers
 // do to the game.
 
-#include "AppHarness.h"
 #include "framework/controls/OClipButton.h"
 #include "framework/screen/ScreenHolder.h"
 #include "game/AFramedWnd.h"
@@ -14,6 +13,7 @@
 #include "game/SpriteSets.h"
 #include "platform/Keys.h"
 #include "sound/OSound.h"
+#include "support/AppHarness.h"
 
 #include <gtest/gtest.h>
 

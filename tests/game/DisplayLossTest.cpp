@@ -4,8 +4,8 @@
 
 #include "platform/DisplayLoss.h"
 
-#include "AppHarness.h"
 #include "game/BattleField.h"
+#include "support/AppHarness.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,6 @@
 // entry typed through the main window's handlers, what OK and Esc store and
 // how the game goes on.
 
-#include "AppHarness.h"
 #include "ClosingSpy.h"
 #include "framework/controls/AClipNum.h"
 #include "framework/controls/OClipButton.h"
@@ -19,6 +18,7 @@
 #include "platform/Keys.h"
 #include "store/OConfig.h"
 #include "store/TScoresTable.h"
+#include "support/AppHarness.h"
 
 #include <ctime>
 #include <gtest/gtest.h>

@@ -4,12 +4,12 @@
 // swap that matches, and writing player-data files whose saved game fits the
 // shipped levels.
 
-#include "AppHarness.h"
 #include "boards/CGenericGrid.h"
 #include "boards/LevelParams.h"
 #include "game/BattleField.h"
 #include "game/BoardFactory.h"
 #include "store/OConfig.h"
+#include "support/AppHarness.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,6 @@
 // The game screen around the board: the window drag, the kind selector and
 // its hot zones, the click sound, the full-screen button and the score display.
 
-#include "AppHarness.h"
 #include "GameScreenSupport.h"
 #include "boards/CGenericGridEx.h"
 #include "boards/CHoneyComb.h"
@@ -17,6 +16,7 @@
 #include "game/ShowDialogs.h"
 #include "platform/Keys.h"
 #include "sound/OSound.h"
+#include "support/AppHarness.h"
 
 #include <gtest/gtest.h>
 #include <typeinfo>

@@ -1,6 +1,5 @@
 // The intro: where it stands, when it ends, and what its end starts.
 
-#include "AppHarness.h"
 #include "framework/richtext/AScrollText.h"
 #include "framework/screen/ScreenHolder.h"
 #include "game/AIntroWnd.h"
@@ -9,6 +8,7 @@
 #include "game/ProcessObjects.h"
 #include "platform/Keys.h"
 #include "sound/OMusic.h"
+#include "support/AppHarness.h"
 
 #include <gtest/gtest.h>
 

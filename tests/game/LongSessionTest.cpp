@@ -9,7 +9,6 @@
 // LUMAVALE_SESSION_TURNS sets the number of turns; scripts/soak plays 2,000
 // and more.
 
-#include "AppHarness.h"
 #include "GameScreenSupport.h"
 #include "boards/CGenericGridEx.h"
 #include "boards/CHoneyCombEx.h"
@@ -20,6 +19,7 @@
 #include "game/BattleField.h"
 #include "game/GameGlobals.h"
 #include "platform/Keys.h"
+#include "support/AppHarness.h"
 #include "support/SoakVariables.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 // The main window: the game screen after the intro, the capture rule, the
 // keys the window keeps, and the music following the window's focus.
 
-#include "AppHarness.h"
 #include "boards/CGenericGrid.h"
 #include "framework/controls/OClipButton.h"
 #include "framework/screen/ScreenHolder.h"
@@ -13,6 +12,7 @@
 #include "game/ShowDialogs.h"
 #include "platform/Keys.h"
 #include "sound/OMusic.h"
+#include "support/AppHarness.h"
 
 #include <gtest/gtest.h>
 

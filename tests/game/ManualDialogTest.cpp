@@ -2,7 +2,6 @@
 // shipped document, where it starts, the keys, the arrow buttons, the thumb
 // and the track, and a help file that cannot be read.
 
-#include "AppHarness.h"
 #include "framework/controls/OClipButton.h"
 #include "framework/richtext/AFileView.h"
 #include "framework/richtext/AScrollText.h"
@@ -12,6 +11,7 @@
 #include "game/OMainWindow.h"
 #include "platform/Keys.h"
 #include "store/EncryptedTextFile.h"
+#include "support/AppHarness.h"
 
 #include <gtest/gtest.h>
 #include <string>

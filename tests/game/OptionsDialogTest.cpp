@@ -3,7 +3,6 @@
 // Cancel, the piece-picture previews, the difficulty with its restart
 // question, and what OK hands to the game and its file.
 
-#include "AppHarness.h"
 #include "GameScreenSupport.h"
 #include "boards/CGenericGrid.h"
 #include "framework/controls/AProgressBar.h"
@@ -19,6 +18,7 @@
 #include "sound/OMusic.h"
 #include "sound/OSound.h"
 #include "sound/OSoundData.h"
+#include "support/AppHarness.h"
 #include "support/FileSizeLimit.h"
 
 #include <algorithm>

@@ -3,7 +3,6 @@
 // back, the demo's own levels, and what a save or an options change made
 // during a pause keeps.
 
-#include "AppHarness.h"
 #include "GameScreenSupport.h"
 #include "boards/CGenericGrid.h"
 #include "framework/controls/AClipNum.h"
@@ -22,6 +21,7 @@
 #include "game/SpriteSets.h"
 #include "platform/Keys.h"
 #include "sound/OSound.h"
+#include "support/AppHarness.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,6 @@
 // The player-data file as the game reads and writes it, each case checked by
 // reading the file back.
 
-#include "AppHarness.h"
 #include "GameScreenSupport.h"
 #include "boards/CGenericGridEx.h"
 #include "game/AGameWnd.h"
@@ -11,6 +10,7 @@
 #include "sound/OMusic.h"
 #include "sound/OSound.h"
 #include "store/EncryptedTextFile.h"
+#include "support/AppHarness.h"
 #include "support/FileSizeLimit.h"
 
 #include <filesystem>

@@ -1,13 +1,13 @@
 // The window's destroy step: the running game and the options are written to
 // the player-data file on every shutdown, and everything built is let go.
 
-#include "AppHarness.h"
 #include "boards/CGenericGrid.h"
 #include "framework/screen/ScreenHolder.h"
 #include "game/BattleField.h"
 #include "game/GameGlobals.h"
 #include "game/SpriteSets.h"
 #include "platform/Keys.h"
+#include "support/AppHarness.h"
 
 #include <gtest/gtest.h>
 

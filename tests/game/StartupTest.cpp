@@ -3,12 +3,12 @@
 // stream and the exit code, never a crash or a hang. The program runs as a
 // child process with SDL's dummy drivers (or no display at all).
 
-#include "AppHarness.h"
-#include "AppProcess.h"
 #include "boards/CGenericBall.h"
 #include "boards/CGenericGrid.h"
 #include "framework/screen/OClip.h"
 #include "game/BattleField.h"
+#include "support/AppHarness.h"
+#include "support/AppProcess.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

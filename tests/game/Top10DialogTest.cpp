@@ -2,7 +2,6 @@
 // the buttons a real score brings, clearing a mode into the player-data file,
 // and the score link handed to the platform's link opener.
 
-#include "AppHarness.h"
 #include "ClosingSpy.h"
 #include "framework/controls/OClipButton.h"
 #include "framework/richtext/AScrollText.h"
@@ -18,6 +17,7 @@
 #include "game/SpriteSets.h"
 #include "platform/Keys.h"
 #include "store/TScoresTable.h"
+#include "support/AppHarness.h"
 #include "support/FileSizeLimit.h"
 
 #include <algorithm>

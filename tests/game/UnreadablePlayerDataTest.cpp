@@ -4,13 +4,13 @@
 // the defaults and saves nothing over it until it ends. Every message says
 // what is true. Each case is checked by reading the folder back.
 
-#include "AppHarness.h"
 #include "GameScreenSupport.h"
 #include "game/BattleField.h"
 #include "game/PlayerDataFile.h"
 #include "store/EncryptedTextFile.h"
 #include "store/SetAsideFile.h"
 #include "store/TScoresTable.h"
+#include "support/AppHarness.h"
 #include "support/FileSizeLimit.h"
 #include "support/OpenRefusals.h"
 

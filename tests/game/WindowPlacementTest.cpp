@@ -1,9 +1,9 @@
 // Where the window stands: on desktops of every size, under the pointer that
 // drags it, and nowhere before start-up has loaded what the game needs.
 
-#include "AppHarness.h"
 #include "game/OMainWindow.h"
 #include "platform/Keys.h"
+#include "support/AppHarness.h"
 
 #include <gtest/gtest.h>
 #include <string>

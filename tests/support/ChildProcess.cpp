@@ -1,7 +1,9 @@
 #include "support/ChildProcess.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,6 +57,8 @@ ChildOutcome RunInChild(const std::function<bool()>& work) {
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
+        // The work ends with the test, however the test ends.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         close(channel[0]);
         // A forked child's peak starts at what it holds now.
         const std::int64_t start = StatusBytes("VmRSS");

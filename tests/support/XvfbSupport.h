@@ -2,7 +2,10 @@
 
 // Helpers for tests on the private Xvfb: the display to use, looking at the
 // screen and windows through Xlib, and xdotool for input. Nothing here waits a
-// fixed time: conditions are polled until a generous deadline.
+// fixed time: conditions are polled until a generous deadline. A window is
+// always found by the process that owns it, never by its title: a window of
+// another program, or one left over by an earlier test, is never taken for
+// the one a test looks for.
 
 #include <chrono>
 #include <functional>
@@ -17,9 +20,11 @@ namespace xvfb {
 // message, when the fixture's server is not there.
 bool useFixtureDisplay(std::string& error);
 
-// Polls the condition until it holds or the deadline passes.
+// Polls the condition until it holds or the deadline passes. The deadline
+// only ends a test that has already failed, so it is generous enough for a
+// machine busy with other work.
 bool waitFor(const std::function<bool()>& condition,
-             std::chrono::milliseconds deadline = std::chrono::seconds(20));
+             std::chrono::milliseconds deadline = std::chrono::seconds(60));
 
 // Runs xdotool with the arguments; true when it succeeded.
 bool xdotool(const std::vector<std::string>& arguments);
@@ -34,8 +39,11 @@ struct WindowInfo {
     bool undecorated = false; // asks the window manager for no decorations
 };
 
-// The mapped top-level window with this title, if any.
-std::optional<WindowInfo> findWindow(const std::string& title);
+// A mapped top-level window of the process, if any: the client that created
+// it was started by that process (the X server's record of its clients, the
+// X-Resource extension), so a window SDL makes in a forked child belongs to
+// the child.
+std::optional<WindowInfo> findWindow(pid_t owner);
 
 // The mapped windows that the process, or a process it started (a message
 // box may come from one), made: asked of the X server, which knows each

@@ -5,10 +5,10 @@
 // entry builds them, and the main window's handlers driven directly (mouse,
 // keys, characters, ticks). Nothing waits: time moves only when a test ticks.
 
-#include "AppScratchDir.h"
 #include "platform/headless/HeadlessAudio.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "store/OConfig.h"
+#include "support/AppScratchDir.h"
 
 #include <filesystem>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "XvfbSupport.h"
+#include "support/XvfbSupport.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -30,14 +30,21 @@ DisplayHandle openDisplay() {
     return DisplayHandle(XOpenDisplay(nullptr));
 }
 
-std::string titleOf(Display* display, Window window) {
-    char* name = nullptr;
-    if (XFetchName(display, window, &name) == 0 || name == nullptr) {
-        return {};
+// The process that started the client which created the window; -1 when
+// the server cannot tell.
+pid_t ownerOf(Display* display, Window window) {
+    XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
+    long count = 0;
+    XResClientIdValue* values = nullptr;
+    if (XResQueryClientIds(display, 1, &spec, &count, &values) != Success) {
+        return -1;
     }
-    std::string title = name;
-    XFree(name);
-    return title;
+    pid_t owner = -1;
+    for (long i = 0; i < count && owner < 0; ++i) {
+        owner = XResGetClientPid(&values[i]);
+    }
+    XResClientIdsDestroy(count, values);
+    return owner;
 }
 
 bool undecorated(Display* display, Window window) {
@@ -142,25 +149,6 @@ std::set<pid_t> processTree(pid_t top) {
     return tree;
 }
 
-// The process that made the window, as the X server knows it; 0 when it
-// cannot say.
-pid_t clientPid(Display* display, Window window) {
-    XResClientIdSpec spec{};
-    spec.client = window;
-    spec.mask = XRES_CLIENT_ID_PID_MASK;
-    long count = 0;
-    XResClientIdValue* values = nullptr;
-    if (XResQueryClientIds(display, 1, &spec, &count, &values) != Success)
-        return 0;
-    pid_t pid = 0;
-    for (long i = 0; i < count; ++i) {
-        if (XResGetClientPid(&values[i]) > 0)
-            pid = XResGetClientPid(&values[i]);
-    }
-    XResClientIdsDestroy(count, values);
-    return pid;
-}
-
 // The viewable windows below the parent made by one of the processes; a
 // window's own children are its own business and are not listed.
 void collectWindows(Display* display, Window parent, const std::set<pid_t>& processes,
@@ -177,7 +165,7 @@ void collectWindows(Display* display, Window parent, const std::set<pid_t>& proc
             attributes.map_state != IsViewable) {
             continue;
         }
-        if (processes.count(clientPid(display, children[i])) != 0)
+        if (processes.count(ownerOf(display, children[i])) != 0)
             found.push_back(infoOf(display, children[i], attributes));
         else
             collectWindows(display, children[i], processes, found);
@@ -237,32 +225,14 @@ bool xdotool(const std::vector<std::string>& arguments) {
     return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::optional<WindowInfo> findWindow(const std::string& title) {
+std::optional<WindowInfo> findWindow(pid_t owner) {
+    std::vector<WindowInfo> found;
     DisplayHandle display = openDisplay();
-    if (!display) {
+    if (display)
+        collectWindows(display.get(), DefaultRootWindow(display.get()), {owner}, found);
+    if (found.empty())
         return std::nullopt;
-    }
-    Window root = DefaultRootWindow(display.get());
-    Window rootReturn = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display.get(), root, &rootReturn, &parent, &children, &count) == 0) {
-        return std::nullopt;
-    }
-    std::optional<WindowInfo> found;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-        XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display.get(), children[i], &attributes) == 0 ||
-            attributes.map_state != IsViewable || titleOf(display.get(), children[i]) != title) {
-            continue;
-        }
-        found = infoOf(display.get(), children[i], attributes);
-    }
-    if (children != nullptr) {
-        XFree(children);
-    }
-    return found;
+    return found.front();
 }
 
 std::vector<WindowInfo> windowsOfProcess(pid_t pid) {

@@ -1,4 +1,4 @@
-#include "AppHarness.h"
+#include "support/AppHarness.h"
 
 #include "framework/screen/OClip.h"
 #include "framework/screen/ScreenHolder.h"
