@@ -49,8 +49,12 @@ std::string ReadFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Renamed into place, as the game saves: a copy of the game that reads the
+// file meanwhile finds it whole.
 void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    const fs::path written = path.string() + ".test";
+    std::ofstream(written, std::ios::binary | std::ios::trunc) << bytes;
+    fs::rename(written, path);
 }
 
 // The player's file before a run: options, scores and a running game, but

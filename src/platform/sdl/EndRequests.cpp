@@ -46,7 +46,7 @@ bool takeHangUp() {
     return true;
 }
 
-void reportBrokenX11Connection() {
+void watchX11Connection() {
     const XIOErrorHandler previous = XSetIOErrorHandler(onBrokenConnection);
     if (previous != onBrokenConnection)
         xlibHandler = previous;

@@ -15,6 +15,6 @@ bool takeHangUp();
 
 // Where SDL's display is an X server: once the connection breaks, the
 // handler of DisplayLoss.h runs before the process ends as Xlib ends it.
-void reportBrokenX11Connection();
+void watchX11Connection();
 
 } // namespace platform

@@ -66,7 +66,7 @@ public:
         if (videoReady_) {
             catchHangUp();
             if (SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
-                reportBrokenX11Connection();
+                watchX11Connection();
             }
         }
         return videoReady_;
