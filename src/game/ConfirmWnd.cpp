@@ -1,7 +1,6 @@
 #include "game/ConfirmWnd.h"
 
 #include "framework/OClipButton.h"
-#include "game/GameGlobals.h"
 #include "game/SpriteSets.h"
 
 namespace {
@@ -50,36 +49,4 @@ bool ConfirmWnd::BuildConfirm(int panelClip, NoButtonRow row, bool sortNow) {
     if (sortNow)
         SortClipsByDepth();
     return true;
-}
-
-AClearTop10Wnd::AClearTop10Wnd(OWindow* window, int x, int y, int width, int height)
-    : ConfirmWnd(window, x, y, width, height) {}
-
-bool AClearTop10Wnd::Build() {
-    return BuildConfirm(kPanelClip, NoButtonRow::OwnHeight, true);
-}
-
-AExitWnd::AExitWnd(OWindow* window, int x, int y, int width, int height)
-    : ConfirmWnd(window, x, y, width, height) {}
-
-bool AExitWnd::Build() {
-    return BuildConfirm(kPanelClip, NoButtonRow::YesHeight, true);
-}
-
-ARestartWnd::ARestartWnd(OWindow* window, int x, int y, int width, int height)
-    : ConfirmWnd(window, x, y, width, height) {}
-
-bool ARestartWnd::Build() {
-    return BuildConfirm(kPanelClip, NoButtonRow::OwnHeight, false);
-}
-
-// The screen below reacts inside Close; the answer is made to stand after it.
-void ARestartWnd::OnOK() {
-    Close(0);
-    g_newGameNeeded = true;
-}
-
-void ARestartWnd::OnCancel() {
-    g_newGameNeeded = false;
-    Close(1);
 }

@@ -24,34 +24,3 @@ protected:
     // sprites by depth when asked (otherwise showing the dialog does).
     bool BuildConfirm(int panelClip, NoButtonRow row, bool sortNow);
 };
-
-// Asks whether to clear the high scores of the current mode.
-class AClearTop10Wnd : public ConfirmWnd {
-public:
-    static constexpr int kPanelClip = 4;
-
-    AClearTop10Wnd(OWindow* window, int x, int y, int width, int height);
-    bool Build() override;
-};
-
-// Asks whether to quit; the game screen closes the window on yes.
-class AExitWnd : public ConfirmWnd {
-public:
-    static constexpr int kPanelClip = 5;
-
-    AExitWnd(OWindow* window, int x, int y, int width, int height);
-    bool Build() override;
-};
-
-// Asks whether to give up the running game for a new one. Yes asks for the
-// new game after the screen below has reacted, no withdraws the request
-// before it reacts, so the answer stands whatever that screen did.
-class ARestartWnd : public ConfirmWnd {
-public:
-    static constexpr int kPanelClip = 7;
-
-    ARestartWnd(OWindow* window, int x, int y, int width, int height);
-    bool Build() override;
-    void OnOK() override;
-    void OnCancel() override;
-};

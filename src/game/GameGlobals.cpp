@@ -1,13 +1,15 @@
 #include "game/GameGlobals.h"
 
 #include "framework/ScreenHolder.h"
+#include "game/AClearTop10Wnd.h"
+#include "game/AExitWnd.h"
 #include "game/AGameOverWnd.h"
 #include "game/AIntroWnd.h"
 #include "game/AManualWnd.h"
 #include "game/AOptionsWnd.h"
+#include "game/ARestartWnd.h"
 #include "game/ATop10Wnd.h"
 #include "game/BattleField.h"
-#include "game/ConfirmWnd.h"
 #include "game/SpriteSets.h"
 
 BattleField* g_battleField = nullptr;
