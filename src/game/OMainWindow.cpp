@@ -13,6 +13,7 @@
 #include "game/BattleField.h"
 #include "game/GameGlobals.h"
 #include "game/ProcessObjects.h"
+#include "game/ScreenSet.h"
 #include "game/SpriteSets.h"
 #include "platform/Keys.h"
 #include "sound/OMusic.h"
@@ -33,16 +34,17 @@ constexpr int kMusicOffKey = platform::vk::F1;
 constexpr int kLeaveFullScreenKey = platform::vk::F1 + 1;
 constexpr int kMinimiseKey = platform::vk::F1 + 2;
 
-// Builds a dialog the size of its panel plus the shadow bands.
+// Builds a dialog the size of its panel plus the shadow bands into the set,
+// and points its slot at it once it is built.
 template <class Dialog>
-Dialog* MakeDialog(OWindow* window) {
+void MakeDialog(OWindow* window, std::unique_ptr<Dialog>& owner, Dialog*& slot) {
     const OClip* panel = PanelClip(Dialog::kPanelClip);
-    auto* dialog = new Dialog(window, 0, 0, panel->width + AFramedWnd::kShadowBand,
-                              panel->height + AFramedWnd::kShadowBand);
-    dialog->Build();
-    dialog->backgroundColor = 0;
-    dialog->drawMode = DrawMode::Dirty;
-    return dialog;
+    owner = std::make_unique<Dialog>(window, 0, 0, panel->width + AFramedWnd::kShadowBand,
+                                     panel->height + AFramedWnd::kShadowBand);
+    owner->Build();
+    owner->backgroundColor = 0;
+    owner->drawMode = DrawMode::Dirty;
+    slot = owner.get();
 }
 
 } // namespace
@@ -51,9 +53,13 @@ OMainWindow::OMainWindow() = default;
 OMainWindow::~OMainWindow() = default;
 
 bool OMainWindow::OnCreate() {
-    g_battleField = new BattleField(this, 0, 0, kGameWidth, kGameHeight);
+    screenSet = std::make_unique<ScreenSet>();
+    ScreenSet& set = *screenSet;
+    set.battleField = std::make_unique<BattleField>(this, 0, 0, kGameWidth, kGameHeight);
+    g_battleField = set.battleField.get();
 
-    g_introWnd = new AIntroWnd(this, 0, 0, kIntroSize, kIntroSize);
+    set.introWnd = std::make_unique<AIntroWnd>(this, 0, 0, kIntroSize, kIntroSize);
+    g_introWnd = set.introWnd.get();
     g_introWnd->backgroundColor = kIntroBackground;
     g_introWnd->Init();
     int screenWidth = 0;
@@ -67,6 +73,7 @@ bool OMainWindow::OnCreate() {
 
     closeConfirmed = true;
 
+    set.spriteSets = std::make_unique<LoadedSpriteSets>();
     LoadPictureClips();
     LoadButtonClips();
     LoadPanelClips();
@@ -75,13 +82,13 @@ bool OMainWindow::OnCreate() {
     g_battleField->backgroundColor = 0;
     g_battleField->drawMode = DrawMode::Dirty;
 
-    g_manualWnd = MakeDialog<AManualWnd>(this);
-    g_gameOverWnd = MakeDialog<AGameOverWnd>(this);
-    g_optionsWnd = MakeDialog<AOptionsWnd>(this);
-    g_top10Wnd = MakeDialog<ATop10Wnd>(this);
-    g_restartWnd = MakeDialog<ARestartWnd>(this);
-    g_clearTop10Wnd = MakeDialog<AClearTop10Wnd>(this);
-    g_exitWnd = MakeDialog<AExitWnd>(this);
+    MakeDialog(this, set.manualWnd, g_manualWnd);
+    MakeDialog(this, set.gameOverWnd, g_gameOverWnd);
+    MakeDialog(this, set.optionsWnd, g_optionsWnd);
+    MakeDialog(this, set.top10Wnd, g_top10Wnd);
+    MakeDialog(this, set.restartWnd, g_restartWnd);
+    MakeDialog(this, set.clearTop10Wnd, g_clearTop10Wnd);
+    MakeDialog(this, set.exitWnd, g_exitWnd);
 
     if (g_sound)
         LoadSounds(*g_sound, this);
@@ -98,6 +105,10 @@ void OMainWindow::OnDestroy() {
         g_battleField->SaveOptions();
     }
     ReleaseScreenSet();
+}
+
+void OMainWindow::ReleaseScreenSet() {
+    screenSet.reset();
 }
 
 void OMainWindow::OnTick(int elapsedMs) {
