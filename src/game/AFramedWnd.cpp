@@ -20,41 +20,42 @@ constexpr int kDialogBackground = 0xE6E6E6;
 
 } // namespace
 
-AFramedWnd::AFramedWnd(OWindow* window, int x, int y, int width, int height, OClip* caption,
-                       OClipButton* okButton, OClipButton* cancelButton)
-    : OEngine(window, x, y, width, height), caption(caption), frame(new OClip), okButton(okButton),
-      cancelButton(cancelButton), buildRect{x, y, width, height} {}
+AFramedWnd::AFramedWnd(OWindow* window, int x, int y, int width, int height,
+                       std::unique_ptr<OClip> caption, std::unique_ptr<OClipButton> okButton,
+                       std::unique_ptr<OClipButton> cancelButton)
+    : OEngine(window, x, y, width, height), caption(std::move(caption)),
+      frame(std::make_unique<OClip>()), okButton(std::move(okButton)),
+      cancelButton(std::move(cancelButton)), buildRect{x, y, width, height} {}
 
 AFramedWnd::~AFramedWnd() {
-    DeleteUnlisted(frame);
-}
-
-void AFramedWnd::DeleteUnlisted(OClip* part) {
-    if (std::find(clips.begin(), clips.end(), part) == clips.end())
-        delete part;
+    for (OClip* part :
+         {caption.get(), frame.get(), static_cast<OClip*>(okButton.get()),
+          static_cast<OClip*>(cancelButton.get()), bottomShadow.get(), rightShadow.get()})
+        Unlist(part);
 }
 
 bool AFramedWnd::Build() {
     backgroundColor = kDialogBackground;
-    AddControl(okButton);
-    AddControl(cancelButton);
+    AddControl(okButton.get());
+    AddControl(cancelButton.get());
     frame->x = 0;
     frame->y = 0;
     frame->depth = kFrameDepth;
-    AddClip(frame);
+    AddClip(frame.get());
     if (caption)
-        SetCaption(caption);
+        SetCaption(std::move(caption));
     return true;
 }
 
-void AFramedWnd::SetCaption(OClip* clip) {
-    caption = clip;
-    if (!clip)
+void AFramedWnd::SetCaption(std::unique_ptr<OClip> clip) {
+    Discard(caption);
+    caption = std::move(clip);
+    if (!caption)
         return;
-    clip->x = (buildRect.width - clip->width) / 2;
-    clip->y = 0;
-    clip->depth = 0;
-    AddClip(clip);
+    caption->x = (buildRect.width - caption->width) / 2;
+    caption->y = 0;
+    caption->depth = 0;
+    AddClip(caption.get());
 }
 
 void AFramedWnd::OnOK() {}
@@ -63,9 +64,9 @@ void AFramedWnd::OnCancel() {}
 void AFramedWnd::OnControlClicked(OClipButton* control) {
     if (!control)
         return;
-    if (control == okButton)
+    if (control == okButton.get())
         OnOK();
-    if (control == cancelButton)
+    if (control == cancelButton.get())
         OnCancel();
 }
 
@@ -98,8 +99,8 @@ int AFramedWnd::OnKeyDown(int vk, int modifiers) {
     return 0;
 }
 
-OClip* AFramedWnd::MakeShadowStrip(const OEngine& covered, int width, int height, int stripX,
-                                   int stripY, int maskX, int maskY) {
+std::unique_ptr<OClip> AFramedWnd::MakeShadowStrip(const OEngine& covered, int width, int height,
+                                                   int stripX, int stripY, int maskX, int maskY) {
     auto* strip = new OBitmap();
     strip->Create(width, height, kStripFill, nullptr);
     if (covered.backBuffer)
@@ -109,7 +110,7 @@ OClip* AFramedWnd::MakeShadowStrip(const OEngine& covered, int width, int height
     mask.Create(width, height, 0, nullptr);
     mask.alphaLevel = kShadowAlpha;
     strip->Blit(&mask, maskX, maskY, nullptr);
-    auto* shadow = new OClip;
+    auto shadow = std::make_unique<OClip>();
     shadow->AddFrame(strip);
     shadow->depth = kShadowDepth;
     return shadow;
@@ -120,6 +121,8 @@ void AFramedWnd::ShowModal(ScreenHolder* holder) {
     if (this->holder)
         return;
     const OEngine* const covered = holder ? holder->current : nullptr;
+    Discard(bottomShadow);
+    Discard(rightShadow);
     if (covered) {
         // The bottom strip shows what lies under the dialog's last rows, the
         // right strip what lies under its last columns; both darken all but
@@ -128,20 +131,18 @@ void AFramedWnd::ShowModal(ScreenHolder* holder) {
                                        kShadowBand, 0);
         bottomShadow->x = 0;
         bottomShadow->y = height - kShadowBand;
-        AddClip(bottomShadow);
+        AddClip(bottomShadow.get());
         rightShadow = MakeShadowStrip(*covered, kShadowBand, height, -(width - kShadowBand), 0, 0,
                                       kShadowBand);
         rightShadow->x = width - kShadowBand;
         rightShadow->y = 0;
-        AddClip(rightShadow);
+        AddClip(rightShadow.get());
     }
     OEngine::ShowModal(holder);
 }
 
 void AFramedWnd::Close(int result) {
-    RemoveClip(bottomShadow, true);
-    RemoveClip(rightShadow, true);
-    bottomShadow = nullptr;
-    rightShadow = nullptr;
+    Discard(bottomShadow);
+    Discard(rightShadow);
     OEngine::Close(result);
 }

@@ -39,16 +39,16 @@ TextStyle VersionStyle() {
 
 AIntroWnd::AIntroWnd(OWindow* window, int x, int y, int width, int height)
     : OEngine(window, x, y, width, height) {
-    auto loaded = std::make_unique<OClip>();
-    if (!loaded->Load("clp/i1.clp")) {
+    picture = std::make_unique<OClip>();
+    if (!picture->Load("clp/i1.clp")) {
         ErrorBox("File i1.clp not found!!!");
         platform::shell().exit(kReinstallExitCode);
     }
-    loaded->SetColorKey(kPictureColorKey);
+    picture->SetColorKey(kPictureColorKey);
 
     const TextStyle style = VersionStyle();
-    auto version = std::make_unique<AScrollText>(&style, 0, 0, width - kVersionRightMargin,
-                                                 kVersionHeight, "", 0, false, 0);
+    version = std::make_unique<AScrollText>(&style, 0, 0, width - kVersionRightMargin,
+                                            kVersionHeight, "", 0, false, 0);
     version->shadowOn = true;
     version->Clear();
     version->x = kVersionX;
@@ -57,11 +57,14 @@ AIntroWnd::AIntroWnd(OWindow* window, int x, int y, int width, int height)
     version->SetText("Version 1.05 \n", static_cast<int>(TextAlign::Right), false);
     version->Render(0, false);
 
-    picture = loaded.release();
-    AddClip(picture);
-    AScrollText* const shown = version.release();
-    AddClip(shown);
-    SetClipVisible(shown, true);
+    AddClip(picture.get());
+    AddClip(version.get());
+    SetClipVisible(version.get(), true);
+}
+
+AIntroWnd::~AIntroWnd() {
+    RemoveClip(picture.get(), false);
+    RemoveClip(version.get(), false);
 }
 
 bool AIntroWnd::Init() {

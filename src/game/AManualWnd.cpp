@@ -48,8 +48,10 @@ std::unique_ptr<OClip> ScaledTrack() {
 
 } // namespace
 
-AManualWnd::AManualWnd(OWindow* window, int x, int y, int width, int height, OClip* caption)
-    : AFramedWnd(window, x, y, width, height, caption, new OClipButton, nullptr) {
+AManualWnd::AManualWnd(OWindow* window, int x, int y, int width, int height,
+                       std::unique_ptr<OClip> caption)
+    : AFramedWnd(window, x, y, width, height, std::move(caption), std::make_unique<OClipButton>(),
+                 nullptr) {
     // The view keeps a copy of the track.
     const std::unique_ptr<OClip> track = ScaledTrack();
     textView = std::make_unique<AFileView>(
@@ -64,7 +66,6 @@ AManualWnd::AManualWnd(OWindow* window, int x, int y, int width, int height, OCl
 
 AManualWnd::~AManualWnd() {
     textView.reset();
-    DeleteUnlisted(okButton);
 }
 
 bool AManualWnd::Build() {

@@ -14,13 +14,9 @@ constexpr double kButtonDepth = -4.0;
 } // namespace
 
 ConfirmWnd::ConfirmWnd(OWindow* window, int x, int y, int width, int height)
-    : AFramedWnd(window, x, y, width, height, nullptr, nullptr, nullptr),
-      yesButton(new OClipButton), noButton(new OClipButton) {}
-
-ConfirmWnd::~ConfirmWnd() {
-    DeleteUnlisted(yesButton);
-    DeleteUnlisted(noButton);
-}
+    : AFramedWnd(window, x, y, width, height, nullptr, std::make_unique<OClipButton>(),
+                 std::make_unique<OClipButton>()),
+      yesButton(okButton.get()), noButton(cancelButton.get()) {}
 
 void ConfirmWnd::OnOK() {
     Close(0);
@@ -36,8 +32,6 @@ bool ConfirmWnd::BuildConfirm(int panelClip, NoButtonRow row, bool sortNow) {
     yesButton->pixelHitTest = true;
     noButton->pixelHitTest = true;
     frame->CopyFrom(PanelClip(panelClip), 0);
-    okButton = yesButton;
-    cancelButton = noButton;
     AFramedWnd::Build();
     yesButton->x = kButtonInset;
     yesButton->y = height - yesButton->height - kButtonLift;

@@ -6,13 +6,13 @@
 // (result 0, also Enter) and a no button (result 1, also Esc).
 class ConfirmWnd : public AFramedWnd {
 public:
-    ~ConfirmWnd() override;
-
     void OnOK() override;
     void OnCancel() override;
 
-    OClipButton* yesButton = nullptr;
-    OClipButton* noButton = nullptr;
+    // The OK and Cancel controls under the names of their answers; the
+    // dialog's okButton and cancelButton own them.
+    OClipButton* const yesButton;
+    OClipButton* const noButton;
 
 protected:
     // Whose height sets the no button's row: its own, or the yes button's.

@@ -184,8 +184,8 @@ TEST_P(PauseOfEveryKind, PlaysTheDemoUntilAKeyBringsBackTheGame) {
         const OClip* picture;
         layout::PausePicture place;
     };
-    for (const Expected& e : {Expected{game.pauseOverlayLeft, layout::kPauseLeft},
-                              Expected{game.pauseOverlayRight, layout::kPauseRight}}) {
+    for (const Expected& e : {Expected{game.pauseOverlayLeft.get(), layout::kPauseLeft},
+                              Expected{game.pauseOverlayRight.get(), layout::kPauseRight}}) {
         EXPECT_TRUE(Listed(game, e.picture));
         EXPECT_EQ(e.picture->x, e.place.x);
         EXPECT_EQ(e.picture->y, e.place.y);
