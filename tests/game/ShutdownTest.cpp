@@ -2,6 +2,7 @@
 // the player-data file on every shutdown, and everything built is let go.
 
 #include "AppHarness.h"
+#include "GameScreenSupport.h"
 #include "boards/CGenericGrid.h"
 #include "framework/ScreenHolder.h"
 #include "game/BattleField.h"
@@ -14,21 +15,16 @@
 namespace {
 
 using gametest::AppHarness;
+using gametest::PlayerDataLeftBy;
 using gametest::ReadPlayerData;
-
-// The saved game as the board would write it now.
-OConfig SavedNow(BattleField& game) {
-    OConfig saved;
-    game.SaveGameTo(&saved);
-    return saved;
-}
+using gametest::SavedGameIn;
+using gametest::SavedGameNow;
+using gametest::StartGameAgain;
 
 OConfig SavedGameInFile() {
     OConfig data;
     EXPECT_TRUE(ReadPlayerData(data));
-    OConfig saved;
-    saved.LoadFromString(data.GetString("savedgame", "missing"));
-    return saved;
+    return SavedGameIn(data);
 }
 
 class Shutdown : public testing::TestWithParam<bool> {};
@@ -38,7 +34,7 @@ TEST_P(Shutdown, StoresTheRunningGameWithAutosaveOnOrOff) {
     AppHarness app;
     ASSERT_TRUE(app.StartPlaying());
     app.game().autosave = autosave;
-    const OConfig expected = SavedNow(app.game());
+    const OConfig expected = SavedGameNow(app.game());
     ASSERT_FALSE(expected.values.empty());
     EXPECT_EQ(app.Shutdown(), 0);
 
@@ -96,18 +92,17 @@ TEST(ShutdownAndStartAgain, WithAutosaveOnTheGameContinues) {
         first.Tick();
         score = first.game().score;
         ASSERT_EQ(score, 345);
-        expected = SavedNow(first.game());
+        expected = SavedGameNow(first.game());
         first.Shutdown();
-        playerData = first.dir().Read("lumavale.dat");
+        playerData = PlayerDataLeftBy(first);
     }
     AppHarness second;
-    second.dir().Write("lumavale.dat", playerData);
-    ASSERT_TRUE(second.StartGame());
+    ASSERT_TRUE(StartGameAgain(second, playerData));
     EXPECT_FALSE(g_newGameNeeded);
     second.Tick();
     ASSERT_NE(second.game().board, nullptr);
     EXPECT_EQ(second.game().score, score);
-    EXPECT_EQ(SavedNow(second.game()).values, expected.values);
+    EXPECT_EQ(SavedGameNow(second.game()).values, expected.values);
 }
 
 } // namespace
