@@ -82,8 +82,8 @@ PlayerOptions DefaultsKeeping(const PlayerOptions& read) {
 
 } // namespace
 
-PlayerDataFile::PlayerDataFile(OConfig& store, const std::string& path)
-    : store(store), path(path) {}
+PlayerDataFile::PlayerDataFile(OConfig& optionsStore, const std::string& filePath)
+    : store(optionsStore), path(filePath) {}
 
 void PlayerDataFile::RemoveStaleTemp() {
     RemoveStaleSaveTemp(path.c_str());
@@ -96,7 +96,7 @@ bool PlayerDataFile::Load(PlayerOptions& options, TScoresTable& scores) {
     bool complete = LoadEncryptedFile(path.c_str(), text, Key().c_str(), KeyLength());
     if (complete) {
         store.LoadFromText(text.c_str());
-        ReadOptions(options, scores, complete);
+        complete = ReadOptions(options, scores);
     }
     if (!complete) {
         SetAside();
@@ -109,7 +109,7 @@ bool PlayerDataFile::Load(PlayerOptions& options, TScoresTable& scores) {
 
 // A stored volume outside 0 … 65535 (the -1 written when a mixer line was
 // unavailable among them) counts as missing.
-void PlayerDataFile::ReadOptions(PlayerOptions& options, TScoresTable& scores, bool& complete) {
+bool PlayerDataFile::ReadOptions(PlayerOptions& options, TScoresTable& scores) {
     options.autosave = ReadFlag(store, kAutosaveKey, false);
     options.sound = ReadFlag(store, kSoundKey, false);
     options.soundVolume = ReadIntInRange(store, kSoundVolumeKey, kMinVolume, kMaxVolume);
@@ -127,10 +127,10 @@ void PlayerDataFile::ReadOptions(PlayerOptions& options, TScoresTable& scores, b
     options.playerName = store.GetString(kPlayerNameKey, "");
     scores.Clear();
     scores.LoadFromText(store.GetString(kScoresTableKey, ""));
-    if (const auto stored = ReadSkins(store, kSkinsKey))
+    const auto stored = ReadSkins(store, kSkinsKey);
+    if (stored)
         options.skins = *stored;
-    else
-        complete = false;
+    return stored.has_value();
 }
 
 bool PlayerDataFile::Save(const PlayerOptions& options, TScoresTable& scores) {
