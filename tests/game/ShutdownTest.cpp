@@ -7,6 +7,7 @@
 #include "framework/ScreenHolder.h"
 #include "game/BattleField.h"
 #include "game/GameGlobals.h"
+#include "game/ReinstallExit.h"
 #include "game/SpriteSets.h"
 #include "platform/Keys.h"
 
@@ -78,6 +79,31 @@ TEST(ShutdownLetsGo, OfEveryScreenSpriteSetAndTheScreenStack) {
     EXPECT_FALSE(g_pictureClipsLoaded);
     EXPECT_EQ(g_screenHolder.current, nullptr);
     EXPECT_EQ(g_screenHolder.capture, nullptr);
+}
+
+// The last panel archive is missing: the start ends after the game screen,
+// the intro and two whole sprite sets were made.
+TEST(ShutdownLetsGo, OfAHalfMadeStartSoTheNextStartBuildsEverythingAgain) {
+    {
+        AppHarness app;
+        app.dir().Remove("clp/jp9.clp");
+        EXPECT_FALSE(app.Start());
+        EXPECT_EQ(app.exitCode(), kReinstallExitCode);
+        EXPECT_EQ(g_battleField, nullptr);
+        EXPECT_EQ(g_introWnd, nullptr);
+        EXPECT_TRUE(g_buttonClips.empty());
+        EXPECT_TRUE(g_pictureClips.empty());
+        EXPECT_TRUE(g_panelClips.empty());
+        EXPECT_FALSE(g_buttonClipsLoaded);
+        EXPECT_FALSE(g_pictureClipsLoaded);
+        EXPECT_EQ(g_screenHolder.current, nullptr);
+    }
+    AppHarness next;
+    ASSERT_TRUE(next.StartGame());
+    EXPECT_EQ(g_buttonClips.size(), static_cast<std::size_t>(kButtonClipCount));
+    EXPECT_EQ(g_pictureClips.size(), static_cast<std::size_t>(kPictureClipCount));
+    EXPECT_EQ(g_panelClips.size(), static_cast<std::size_t>(kPanelClipCount));
+    EXPECT_NE(g_exitWnd, nullptr);
 }
 
 TEST(ShutdownAndStartAgain, WithAutosaveOnTheGameContinues) {
