@@ -21,41 +21,42 @@ constexpr int kDialogBackground = 0xE6E6E6;
 
 } // namespace
 
-AFramedWnd::AFramedWnd(OWindow* hostWindow, int left, int top, int w, int h, OClip* captionClip,
-                       OClipButton* ok, OClipButton* cancel)
-    : OEngine(hostWindow, left, top, w, h), caption(captionClip), frame(new OClip), okButton(ok),
-      cancelButton(cancel), buildRect{left, top, w, h} {}
+AFramedWnd::AFramedWnd(OWindow* hostWindow, int left, int top, int w, int h,
+                       std::unique_ptr<OClip> captionClip, std::unique_ptr<OClipButton> ok,
+                       std::unique_ptr<OClipButton> cancel)
+    : OEngine(hostWindow, left, top, w, h), caption(std::move(captionClip)),
+      frame(std::make_unique<OClip>()), okButton(std::move(ok)),
+      cancelButton(std::move(cancel)), buildRect{left, top, w, h} {}
 
 AFramedWnd::~AFramedWnd() {
-    DeleteUnlisted(frame);
-}
-
-void AFramedWnd::DeleteUnlisted(OClip* part) {
-    if (std::find(clips.begin(), clips.end(), part) == clips.end())
-        delete part;
+    for (OClip* part :
+         {caption.get(), frame.get(), static_cast<OClip*>(okButton.get()),
+          static_cast<OClip*>(cancelButton.get()), bottomShadow.get(), rightShadow.get()})
+        Unlist(part);
 }
 
 bool AFramedWnd::Build() {
     backgroundColor = kDialogBackground;
-    AddControl(okButton);
-    AddControl(cancelButton);
+    AddControl(okButton.get());
+    AddControl(cancelButton.get());
     frame->x = 0;
     frame->y = 0;
     frame->depth = kFrameDepth;
-    AddClip(frame);
+    AddClip(frame.get());
     if (caption)
-        SetCaption(caption);
+        SetCaption(std::move(caption));
     return true;
 }
 
-void AFramedWnd::SetCaption(OClip* clip) {
-    caption = clip;
-    if (!clip)
+void AFramedWnd::SetCaption(std::unique_ptr<OClip> clip) {
+    Discard(caption);
+    caption = std::move(clip);
+    if (!caption)
         return;
-    clip->x = CentredStart(buildRect.width, clip->width);
-    clip->y = 0;
-    clip->depth = 0;
-    AddClip(clip);
+    caption->x = CentredStart(buildRect.width, caption->width);
+    caption->y = 0;
+    caption->depth = 0;
+    AddClip(caption.get());
 }
 
 void AFramedWnd::OnOK() {}
@@ -64,9 +65,9 @@ void AFramedWnd::OnCancel() {}
 void AFramedWnd::OnControlClicked(OClipButton* control) {
     if (!control)
         return;
-    if (control == okButton)
+    if (control == okButton.get())
         OnOK();
-    if (control == cancelButton)
+    if (control == cancelButton.get())
         OnCancel();
 }
 
@@ -99,8 +100,9 @@ int AFramedWnd::OnKeyDown(int vk, int modifiers) {
     return 0;
 }
 
-OClip* AFramedWnd::MakeShadowStrip(const OEngine& covered, int stripWidth, int stripHeight,
-                                   int stripX, int stripY, int maskX, int maskY) {
+std::unique_ptr<OClip> AFramedWnd::MakeShadowStrip(const OEngine& covered, int stripWidth,
+                                                   int stripHeight, int stripX, int stripY,
+                                                   int maskX, int maskY) {
     auto* strip = new OBitmap();
     strip->Create(stripWidth, stripHeight, kStripFill, nullptr);
     if (covered.backBuffer)
@@ -110,7 +112,7 @@ OClip* AFramedWnd::MakeShadowStrip(const OEngine& covered, int stripWidth, int s
     mask.Create(stripWidth, stripHeight, 0, nullptr);
     mask.alphaLevel = kShadowAlpha;
     strip->Blit(&mask, maskX, maskY, nullptr);
-    auto* shadow = new OClip;
+    auto shadow = std::make_unique<OClip>();
     shadow->AddFrame(strip);
     shadow->depth = kShadowDepth;
     return shadow;
@@ -121,6 +123,8 @@ void AFramedWnd::ShowModal(ScreenHolder* screenHolder) {
     if (this->holder)
         return;
     const OEngine* const covered = screenHolder ? screenHolder->current : nullptr;
+    Discard(bottomShadow);
+    Discard(rightShadow);
     if (covered) {
         // The bottom strip shows what lies under the dialog's last rows, the
         // right strip what lies under its last columns; both darken all but
@@ -129,20 +133,18 @@ void AFramedWnd::ShowModal(ScreenHolder* screenHolder) {
                                        kShadowBand, 0);
         bottomShadow->x = 0;
         bottomShadow->y = height - kShadowBand;
-        AddClip(bottomShadow);
+        AddClip(bottomShadow.get());
         rightShadow = MakeShadowStrip(*covered, kShadowBand, height, -(width - kShadowBand), 0, 0,
                                       kShadowBand);
         rightShadow->x = width - kShadowBand;
         rightShadow->y = 0;
-        AddClip(rightShadow);
+        AddClip(rightShadow.get());
     }
     OEngine::ShowModal(screenHolder);
 }
 
 void AFramedWnd::Close(int result) {
-    RemoveClip(bottomShadow, true);
-    RemoveClip(rightShadow, true);
-    bottomShadow = nullptr;
-    rightShadow = nullptr;
+    Discard(bottomShadow);
+    Discard(rightShadow);
     OEngine::Close(result);
 }

@@ -67,13 +67,12 @@ std::tm Today() {
 } // namespace
 
 AGameOverWnd::AGameOverWnd(OWindow* hostWindow, int left, int top, int w, int h)
-    : AFramedWnd(hostWindow, left, top, w, h, nullptr, nullptr, nullptr) {
-    okButton = new OClipButton;
-}
+    : AFramedWnd(hostWindow, left, top, w, h, nullptr, std::make_unique<OClipButton>(), nullptr) {}
 
 AGameOverWnd::~AGameOverWnd() {
     scoreDisplay.reset();
-    DeleteUnlisted(okButton);
+    RemoveNameEntry();
+    Unlist(picture.get());
 }
 
 bool AGameOverWnd::Build() {
@@ -85,12 +84,12 @@ bool AGameOverWnd::Build() {
     okButton->depth = kButtonDepth;
     AFramedWnd::Build();
 
-    picture = new OClip;
+    picture = std::make_unique<OClip>();
     picture->CopyFrom(PictureClip(kTitlePictureClip), 0);
     picture->x = kBuildTitleX;
     picture->y = kBuildTitleY;
     picture->depth = 0;
-    AddClip(picture);
+    AddClip(picture.get());
 
     scoreDisplay =
         std::make_unique<AClipNum>(this, kDigitsArchive, g_battleField->score, kBuildDigits,
@@ -138,16 +137,16 @@ void AGameOverWnd::PlaceOkButton(int lift) {
 }
 
 void AGameOverWnd::AddPrompt() {
-    prompt = new OClip;
+    prompt = std::make_unique<OClip>();
     prompt->CopyFrom(PictureClip(kPromptPictureClip), 0);
     prompt->x = CentredStart(width, prompt->width);
     prompt->y = kPromptY;
     prompt->depth = kEntryDepth;
-    AddClip(prompt);
+    AddClip(prompt.get());
 }
 
 void AGameOverWnd::AddNameEdit() {
-    nameEdit = new OClipEdit;
+    nameEdit = std::make_unique<OClipEdit>();
     nameEdit->CopyFrom(ButtonClip(kNameEditButtonClip), 0);
     nameEdit->x = CentredStart(width, nameEdit->width);
     nameEdit->y = prompt->y + prompt->height + kEditGap;
@@ -158,7 +157,7 @@ void AGameOverWnd::AddNameEdit() {
     nameEdit->areaRight = nameEdit->width - kEditRightInset;
     nameEdit->areaBottom = nameEdit->height - kEditBottomInset;
     nameEdit->maxLength = kMaxNameLength;
-    AddControl(nameEdit);
+    AddControl(nameEdit.get());
 
     std::string& remembered = g_battleField->playerName;
     if (IsBlankName(remembered))
@@ -207,12 +206,8 @@ void AGameOverWnd::StoreScore() {
 }
 
 void AGameOverWnd::RemoveNameEntry() {
-    if (nameEdit)
-        RemoveControl(nameEdit, true);
-    if (prompt)
-        RemoveClip(prompt, true);
-    nameEdit = nullptr;
-    prompt = nullptr;
+    Discard(nameEdit);
+    Discard(prompt);
 }
 
 void AGameOverWnd::EndGame() {

@@ -30,12 +30,12 @@ public:
     void StoreOpenEntry();
 
     // Frame 0 for a plain game over, frame 1 when a name is asked.
-    OClip* picture = nullptr;
+    std::unique_ptr<OClip> picture;
     std::unique_ptr<AClipNum> scoreDisplay;
     // Present exactly while the name-entry variant is shown, with the prompt
     // above it.
-    OClipEdit* nameEdit = nullptr;
-    OClip* prompt = nullptr;
+    std::unique_ptr<OClipEdit> nameEdit;
+    std::unique_ptr<OClip> prompt;
 
 private:
     void ShowPlain(int score);

@@ -8,9 +8,10 @@
 #include "framework/screen/OClip.h"
 #include "framework/window/ErrorBox.h"
 #include "framework/window/OWindow.h"
+#include "game/AExitWnd.h"
 #include "game/AFramedWnd.h"
 #include "game/AOptionsWnd.h"
-#include "game/ConfirmWnd.h"
+#include "game/ARestartWnd.h"
 #include "game/GameFiles.h"
 #include "game/GameGlobals.h"
 #include "game/GameLinks.h"
@@ -69,8 +70,9 @@ AGameWnd::~AGameWnd() {
     // Taken off the lists before the members here delete them.
     for (const layout::PanelButton& entry : layout::kPanelButtons)
         RemoveControl(PanelButton(entry.action).get(), false);
-    RemoveClip(background.get(), false);
-    RemoveClip(levelIndicator.get(), false);
+    for (OClip* part :
+         {background.get(), levelIndicator.get(), pauseOverlayLeft.get(), pauseOverlayRight.get()})
+        RemoveClip(part, false);
 }
 
 std::unique_ptr<OClipButton>& AGameWnd::PanelButton(layout::PanelAction action) {
@@ -206,7 +208,7 @@ void AGameWnd::BlinkPausePictures(int elapsedMs) {
     if (g_pauseBlinkTime <= kPauseBlinkMs)
         return;
     g_pauseBlinkTime = 0;
-    for (OClip* picture : {pauseOverlayRight, pauseOverlayLeft}) {
+    for (OClip* picture : {pauseOverlayRight.get(), pauseOverlayLeft.get()}) {
         if (picture)
             SetClipVisible(picture, !picture->visible);
     }

@@ -107,9 +107,9 @@ public:
     std::unique_ptr<OClipButton> helpButton;
     std::unique_ptr<OClipButton> fullScreenButton;
 
-    // Present exactly while a pause runs; listed as clips, which own them.
-    OClip* pauseOverlayRight = nullptr;
-    OClip* pauseOverlayLeft = nullptr;
+    // Present exactly while a pause runs.
+    std::unique_ptr<OClip> pauseOverlayRight;
+    std::unique_ptr<OClip> pauseOverlayLeft;
 
     std::unique_ptr<OClip> background;
     std::unique_ptr<AClipNum> scoreDisplay;
@@ -144,7 +144,7 @@ private:
     void FollowDrag();
     void BlinkPausePictures(int elapsedMs);
     // A copy of the shared picture at its place; null when the picture is empty.
-    OClip* AddPausePicture(const layout::PausePicture& place);
+    std::unique_ptr<OClip> AddPausePicture(const layout::PausePicture& place);
     void RemovePausePictures();
     void ShowScore();
     // The screen's options, the music switch, the volumes and the new-game

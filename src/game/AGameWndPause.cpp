@@ -51,17 +51,17 @@ void AGameWnd::Pause(bool takeSnapshot) {
     ApplySkins();
 }
 
-OClip* AGameWnd::AddPausePicture(const layout::PausePicture& place) {
+std::unique_ptr<OClip> AGameWnd::AddPausePicture(const layout::PausePicture& place) {
     auto picture = std::make_unique<OClip>();
     picture->CopyFrom(PictureClip(place.pictureClip), 0);
-    // The screen owns only what it lists, and it never lists an empty picture.
+    // The screen never lists an empty picture.
     if (picture->IsEmpty())
         return nullptr;
     picture->x = place.x;
     picture->y = place.y;
     picture->depth = layout::kPauseDepth;
     AddClip(picture.get());
-    return picture.release();
+    return picture;
 }
 
 void AGameWnd::Resume(bool restoreSnapshot) {
@@ -78,10 +78,10 @@ void AGameWnd::Resume(bool restoreSnapshot) {
 }
 
 void AGameWnd::RemovePausePictures() {
-    RemoveClip(pauseOverlayLeft, true);
-    RemoveClip(pauseOverlayRight, true);
-    pauseOverlayLeft = nullptr;
-    pauseOverlayRight = nullptr;
+    RemoveClip(pauseOverlayLeft.get(), false);
+    RemoveClip(pauseOverlayRight.get(), false);
+    pauseOverlayLeft.reset();
+    pauseOverlayRight.reset();
 }
 
 const std::array<int, 9>& AGameWnd::ShownSkins() const {

@@ -42,16 +42,16 @@ TextStyle VersionStyle() {
 
 AIntroWnd::AIntroWnd(OWindow* hostWindow, int left, int top, int w, int h)
     : OEngine(hostWindow, left, top, w, h) {
-    auto loaded = std::make_unique<OClip>();
-    if (!loaded->Load("clp/i1.clp")) {
+    picture = std::make_unique<OClip>();
+    if (!picture->Load("clp/i1.clp")) {
         ErrorBox("File i1.clp not found!!!");
         platform::shell().exit(kReinstallExitCode);
     }
-    loaded->SetColorKey(kPictureColorKey);
+    picture->SetColorKey(kPictureColorKey);
 
     const TextStyle style = VersionStyle();
-    auto version = std::make_unique<AScrollText>(&style, 0, 0, w - kVersionRightMargin,
-                                                 kVersionHeight, "", 0, false, 0);
+    version = std::make_unique<AScrollText>(&style, 0, 0, w - kVersionRightMargin, kVersionHeight,
+                                            "", 0, false, 0);
     version->shadowOn = true;
     version->Clear();
     version->x = kVersionX;
@@ -61,11 +61,14 @@ AIntroWnd::AIntroWnd(OWindow* hostWindow, int left, int top, int w, int h)
     version->SetText(versionLine, static_cast<int>(TextAlign::Right), false);
     version->Render(0, false);
 
-    picture = loaded.release();
-    AddClip(picture);
-    AScrollText* const shown = version.release();
-    AddClip(shown);
-    SetClipVisible(shown, true);
+    AddClip(picture.get());
+    AddClip(version.get());
+    SetClipVisible(version.get(), true);
+}
+
+AIntroWnd::~AIntroWnd() {
+    RemoveClip(picture.get(), false);
+    RemoveClip(version.get(), false);
 }
 
 bool AIntroWnd::Init() {

@@ -2,6 +2,10 @@
 
 #include "framework/screen/OEngine.h"
 
+#include <memory>
+
+class AScrollText;
+
 // The first screen: a 400×400 picture with the version line. It ends after
 // more than 7000 ms, on a left-button release or on any key (the main window
 // keeps F1 to F3); its end starts the music, makes the window the 800×600
@@ -13,6 +17,8 @@ public:
     // A missing or unreadable "clp/i1.clp" shows "File i1.clp not found!!!"
     // and ends the process with kReinstallExitCode.
     AIntroWnd(OWindow* window, int x, int y, int width, int height);
+    // Takes its parts off the lists before its members delete them.
+    ~AIntroWnd() override;
 
     // Called once after construction; does nothing else.
     bool Init();
@@ -25,5 +31,6 @@ public:
 
     // Milliseconds since the intro was shown.
     unsigned elapsedTotal = 0;
-    OClip* picture = nullptr;
+    std::unique_ptr<OClip> picture;
+    std::unique_ptr<AScrollText> version; // the version line
 };

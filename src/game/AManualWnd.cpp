@@ -49,8 +49,10 @@ std::unique_ptr<OClip> ScaledTrack() {
 
 } // namespace
 
-AManualWnd::AManualWnd(OWindow* hostWindow, int left, int top, int w, int h, OClip* captionClip)
-    : AFramedWnd(hostWindow, left, top, w, h, captionClip, new OClipButton, nullptr) {
+AManualWnd::AManualWnd(OWindow* hostWindow, int left, int top, int w, int h,
+                       std::unique_ptr<OClip> captionClip)
+    : AFramedWnd(hostWindow, left, top, w, h, std::move(captionClip),
+                 std::make_unique<OClipButton>(), nullptr) {
     // The view keeps a copy of the track.
     const std::unique_ptr<OClip> track = ScaledTrack();
     textView = std::make_unique<AFileView>(
@@ -65,7 +67,6 @@ AManualWnd::AManualWnd(OWindow* hostWindow, int left, int top, int w, int h, OCl
 
 AManualWnd::~AManualWnd() {
     textView.reset();
-    DeleteUnlisted(okButton);
 }
 
 bool AManualWnd::Build() {

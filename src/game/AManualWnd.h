@@ -15,7 +15,8 @@ public:
     static constexpr int kPanelClip = 0;
 
     // A help file that is missing or does not decipher shows "Invalid file".
-    AManualWnd(OWindow* window, int x, int y, int width, int height, OClip* caption = nullptr);
+    AManualWnd(OWindow* window, int x, int y, int width, int height,
+               std::unique_ptr<OClip> caption = nullptr);
     ~AManualWnd() override;
 
     bool Build() override;

@@ -4,8 +4,8 @@
 #include "framework/controls/ARadioGroup.h"
 #include "framework/controls/OClipButton.h"
 #include "framework/controls/OClipCheckBox.h"
+#include "game/ARestartWnd.h"
 #include "game/BattleField.h"
-#include "game/ConfirmWnd.h"
 #include "game/GameGlobals.h"
 #include "game/PiecePictures.h"
 #include "game/PlayerOptions.h"
@@ -119,22 +119,23 @@ int LevelVolume(int level) {
 }
 
 AOptionsWnd::AOptionsWnd(OWindow* hostWindow, int left, int top, int w, int h)
-    : AFramedWnd(hostWindow, left, top, w, h, nullptr, new OClipButton, new OClipButton),
-      skinStrip(std::make_unique<OClip>()), soundCheck(new OClipCheckBox),
-      musicCheck(new OClipCheckBox), autosaveCheck(new OClipCheckBox) {}
+    : AFramedWnd(hostWindow, left, top, w, h, nullptr, std::make_unique<OClipButton>(),
+                 std::make_unique<OClipButton>()),
+      skinStrip(std::make_unique<OClip>()), soundCheck(std::make_unique<OClipCheckBox>()),
+      musicCheck(std::make_unique<OClipCheckBox>()),
+      autosaveCheck(std::make_unique<OClipCheckBox>()) {}
 
 AOptionsWnd::~AOptionsWnd() {
     speedBar.reset();
     difficultyGroup.reset();
     musicBar.reset();
     soundBar.reset();
-    // Parts that never entered the sprite list (their templates were empty).
-    for (OClip* part : previews)
-        DeleteUnlisted(part);
-    for (OClip* part : {static_cast<OClip*>(okButton), static_cast<OClip*>(cancelButton),
-                        static_cast<OClip*>(soundCheck), static_cast<OClip*>(musicCheck),
-                        static_cast<OClip*>(autosaveCheck)})
-        DeleteUnlisted(part);
+    for (const auto& parts : {&previews, &previewFrames}) {
+        for (const std::unique_ptr<OClip>& part : *parts)
+            Unlist(part.get());
+    }
+    for (OClipCheckBox* box : {soundCheck.get(), musicCheck.get(), autosaveCheck.get()})
+        Unlist(box);
 }
 
 bool AOptionsWnd::Build() {
@@ -155,8 +156,8 @@ void AOptionsWnd::BuildButtons() {
     cancelButton->CopyFrom(ButtonClip(kCancelButtonClip), 0);
     okButton->pixelHitTest = true;
     cancelButton->pixelHitTest = true;
-    AddControl(okButton);
-    AddControl(cancelButton);
+    AddControl(okButton.get());
+    AddControl(cancelButton.get());
     const int row = height - okButton->height - kButtonLift;
     okButton->x = kButtonInset;
     okButton->y = row;
@@ -184,23 +185,24 @@ void AOptionsWnd::BuildPreviews() {
     OClip frameTemplate;
     frameTemplate.Load(kPreviewFramePath);
     for (const Point& position : kPreviewPositions) {
-        auto* preview = new OClip;
+        auto preview = std::make_unique<OClip>();
         preview->CopyFrom(skinStrip.get(), 0);
         preview->x = position.x;
         preview->y = position.y - kPreviewLift;
         preview->depth = kPreviewDepth;
         preview->stopped = true;
-        AddClip(preview);
-        previews.push_back(preview);
+        AddClip(preview.get());
+        previews.push_back(std::move(preview));
         if (frameTemplate.IsEmpty())
             continue;
-        auto* behind = new OClip;
+        auto behind = std::make_unique<OClip>();
         behind->CopyFrom(&frameTemplate, 0);
         behind->x = position.x - kFrameInset;
         behind->y = position.y - kPreviewLift - kFrameInset;
         behind->depth = kPreviewFrameDepth;
         behind->stopped = true;
-        AddClip(behind);
+        AddClip(behind.get());
+        previewFrames.push_back(std::move(behind));
     }
 }
 
@@ -223,9 +225,9 @@ void AOptionsWnd::BuildCheckBoxes() {
     PlaceCheckBox(*soundCheck, kSoundCheckPosition);
     PlaceCheckBox(*musicCheck, kMusicCheckPosition);
     PlaceCheckBox(*autosaveCheck, kAutosaveCheckPosition);
-    AddControl(soundCheck);
-    AddControl(autosaveCheck);
-    AddControl(musicCheck);
+    AddControl(soundCheck.get());
+    AddControl(autosaveCheck.get());
+    AddControl(musicCheck.get());
 }
 
 void AOptionsWnd::BuildBars() {
@@ -271,9 +273,9 @@ OClipControl* AOptionsWnd::OnLButtonUp(int pointX, int pointY) {
         g_sound->SetVolume(LevelVolume(soundBar->level));
     if (musicBar->HandleClick(clicked) && g_music)
         g_music->SetVolume(LevelVolume(musicBar->level));
-    if (clicked == soundCheck && g_sound)
+    if (clicked == soundCheck.get() && g_sound)
         g_sound->enabled = soundCheck->checked;
-    if (clicked == musicCheck) {
+    if (clicked == musicCheck.get()) {
         g_musicEnabled = musicCheck->checked;
         FollowMusicSwitch();
     }
@@ -289,7 +291,7 @@ int AOptionsWnd::OnRButtonUp(int pointX, int pointY) {
 }
 
 void AOptionsWnd::CyclePreviewsAt(int pointX, int pointY, int direction) {
-    for (OClip* preview : previews) {
+    for (const std::unique_ptr<OClip>& preview : previews) {
         if (!CoversPoint(*preview, pointX - this->x, pointY - this->y))
             continue;
         StepToFreePicture(*preview, direction);
@@ -315,8 +317,8 @@ void AOptionsWnd::StepToFreePicture(OClip& preview, int direction) {
 bool AOptionsWnd::IsFreePicture(const OClip& preview, int pictureFrame) const {
     if (!skinStrip->frames[pictureFrame]->HasPixels())
         return false;
-    return std::none_of(previews.begin(), previews.end(), [&](const OClip* other) {
-        return other != &preview && other->currentFrame == pictureFrame;
+    return std::none_of(previews.begin(), previews.end(), [&](const std::unique_ptr<OClip>& other) {
+        return other.get() != &preview && other->currentFrame == pictureFrame;
     });
 }
 

@@ -56,14 +56,16 @@ public:
     bool savedSoundEnabled = true;
     int savedMusicVolume = 0;
     int savedSoundVolume = 0;
-    OClipCheckBox* soundCheck = nullptr;
-    OClipCheckBox* musicCheck = nullptr;
-    OClipCheckBox* autosaveCheck = nullptr;
+    std::unique_ptr<OClipCheckBox> soundCheck;
+    std::unique_ptr<OClipCheckBox> musicCheck;
+    std::unique_ptr<OClipCheckBox> autosaveCheck;
     std::unique_ptr<AProgressBar> soundBar;
     std::unique_ptr<AProgressBar> musicBar;
     std::unique_ptr<AProgressBar> speedBar;
-    // Listed as clips, which own them; a strip frame index each.
-    std::vector<OClip*> previews;
+    // A strip frame index each.
+    std::vector<std::unique_ptr<OClip>> previews;
+    // The picture frame behind each preview.
+    std::vector<std::unique_ptr<OClip>> previewFrames;
     int difficulty = 0; // chosen in the dialog
 
 private:

@@ -5,8 +5,8 @@
 #include "framework/richtext/AScrollText.h"
 #include "framework/richtext/TextAlign.h"
 #include "framework/window/ErrorBox.h"
+#include "game/AClearTop10Wnd.h"
 #include "game/BattleField.h"
-#include "game/ConfirmWnd.h"
 #include "game/GameGlobals.h"
 #include "game/GameLinks.h"
 #include "game/ModeScores.h"
@@ -49,9 +49,9 @@ TextStyle RowStyle(int row) {
     return style;
 }
 
-AScrollText* MakeRow(int row, int x, int width, int height) {
+std::unique_ptr<AScrollText> MakeRow(int row, int x, int width, int height) {
     const TextStyle style = RowStyle(row);
-    auto* text = new AScrollText(&style, 0, 0, width, height, "", 0, false, 0);
+    auto text = std::make_unique<AScrollText>(&style, 0, 0, width, height, "", 0, false, 0);
     text->x = x;
     text->y = kFirstRowY + kRowStep * row;
     text->depth = kRowDepth;
@@ -70,25 +70,26 @@ void ShowText(AScrollText& row, const std::string& text, TextAlign align) {
 } // namespace
 
 ATop10Wnd::ATop10Wnd(OWindow* hostWindow, int left, int top, int w, int h)
-    : AFramedWnd(hostWindow, left, top, w, h, nullptr, nullptr, nullptr),
-      submitButton(new OClipButton), clearButton(new OClipButton) {
-    okButton = new OClipButton;
-}
+    : AFramedWnd(hostWindow, left, top, w, h, nullptr, std::make_unique<OClipButton>(), nullptr),
+      submitButton(std::make_unique<OClipButton>()), clearButton(std::make_unique<OClipButton>()) {}
 
 ATop10Wnd::~ATop10Wnd() {
-    DeleteUnlisted(okButton);
-    DeleteUnlisted(submitButton);
-    DeleteUnlisted(clearButton);
+    Unlist(submitButton.get());
+    Unlist(clearButton.get());
+    for (int row = 0; row < kRows; ++row) {
+        Unlist(nameRows[row].get());
+        Unlist(scoreRows[row].get());
+    }
 }
 
 bool ATop10Wnd::Build() {
     okButton->CopyFrom(ButtonClip(kOkButtonClip), 0);
     clearButton->CopyFrom(ButtonClip(kClearButtonClip), 0);
     submitButton->CopyFrom(ButtonClip(kSubmitButtonClip), 0);
-    for (OClipButton* button : {okButton, clearButton, submitButton})
+    for (OClipButton* button : {okButton.get(), clearButton.get(), submitButton.get()})
         button->pixelHitTest = true;
-    AddControl(clearButton);
-    AddControl(submitButton);
+    AddControl(clearButton.get());
+    AddControl(submitButton.get());
     frame->CopyFrom(PanelClip(kPanelClip), 0);
 
     clearButton->x = width - clearButton->width - kButtonInset;
@@ -108,8 +109,8 @@ void ATop10Wnd::BuildRows() {
         nameRows[row] = MakeRow(row, kNameRowX, kNameRowWidth, kNameRowHeight);
         nameRows[row]->plainText = true;
         scoreRows[row] = MakeRow(row, kScoreRowX, kScoreRowWidth, kScoreRowHeight);
-        AddClip(nameRows[row]);
-        AddClip(scoreRows[row]);
+        AddClip(nameRows[row].get());
+        AddClip(scoreRows[row].get());
     }
 }
 
@@ -142,8 +143,8 @@ void ATop10Wnd::FillRows() {
         anyPositive = anyPositive || best[row].score > 0;
         WriteRow(row, best[row].record->name, best[row].score);
     }
-    SetClipVisible(clearButton, anyPositive);
-    SetClipVisible(submitButton, anyPositive);
+    SetClipVisible(clearButton.get(), anyPositive);
+    SetClipVisible(submitButton.get(), anyPositive);
     PlaceOkButton(anyPositive);
 }
 
@@ -164,9 +165,9 @@ void ATop10Wnd::OnCancel() {
 
 void ATop10Wnd::OnControlClicked(OClipButton* control) {
     AFramedWnd::OnControlClicked(control);
-    if (control == submitButton)
+    if (control == submitButton.get())
         SubmitScores();
-    if (control == clearButton)
+    if (control == clearButton.get())
         ShowClearTop10Wnd();
 }
 

@@ -3,6 +3,7 @@
 #include "game/AFramedWnd.h"
 
 #include <array>
+#include <memory>
 #include <string>
 
 class AScrollText;
@@ -40,11 +41,11 @@ public:
     void SubmitScores();
     static std::string EncodeSubmission(const std::string& text);
 
-    OClipButton* submitButton = nullptr;
-    OClipButton* clearButton = nullptr;
+    std::unique_ptr<OClipButton> submitButton;
+    std::unique_ptr<OClipButton> clearButton;
     // Row 0 is the best. Names are shown as typed: never read as markup.
-    std::array<AScrollText*, kRows> nameRows{};
-    std::array<AScrollText*, kRows> scoreRows{};
+    std::array<std::unique_ptr<AScrollText>, kRows> nameRows;
+    std::array<std::unique_ptr<AScrollText>, kRows> scoreRows;
 
 private:
     void BuildRows();

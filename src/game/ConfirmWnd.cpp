@@ -1,7 +1,6 @@
 #include "game/ConfirmWnd.h"
 
 #include "framework/controls/OClipButton.h"
-#include "game/GameGlobals.h"
 #include "game/SpriteSets.h"
 
 namespace {
@@ -15,13 +14,9 @@ constexpr double kButtonDepth = -4.0;
 } // namespace
 
 ConfirmWnd::ConfirmWnd(OWindow* hostWindow, int left, int top, int w, int h)
-    : AFramedWnd(hostWindow, left, top, w, h, nullptr, nullptr, nullptr),
-      yesButton(new OClipButton), noButton(new OClipButton) {}
-
-ConfirmWnd::~ConfirmWnd() {
-    DeleteUnlisted(yesButton);
-    DeleteUnlisted(noButton);
-}
+    : AFramedWnd(hostWindow, left, top, w, h, nullptr, std::make_unique<OClipButton>(),
+                 std::make_unique<OClipButton>()),
+      yesButton(okButton.get()), noButton(cancelButton.get()) {}
 
 void ConfirmWnd::OnOK() {
     Close(0);
@@ -37,8 +32,6 @@ bool ConfirmWnd::BuildConfirm(int panelClip, NoButtonRow row, bool sortNow) {
     yesButton->pixelHitTest = true;
     noButton->pixelHitTest = true;
     frame->CopyFrom(PanelClip(panelClip), 0);
-    okButton = yesButton;
-    cancelButton = noButton;
     AFramedWnd::Build();
     yesButton->x = kButtonInset;
     yesButton->y = height - yesButton->height - kButtonLift;
@@ -50,36 +43,4 @@ bool ConfirmWnd::BuildConfirm(int panelClip, NoButtonRow row, bool sortNow) {
     if (sortNow)
         SortClipsByDepth();
     return true;
-}
-
-AClearTop10Wnd::AClearTop10Wnd(OWindow* hostWindow, int left, int top, int w, int h)
-    : ConfirmWnd(hostWindow, left, top, w, h) {}
-
-bool AClearTop10Wnd::Build() {
-    return BuildConfirm(kPanelClip, NoButtonRow::OwnHeight, true);
-}
-
-AExitWnd::AExitWnd(OWindow* hostWindow, int left, int top, int w, int h)
-    : ConfirmWnd(hostWindow, left, top, w, h) {}
-
-bool AExitWnd::Build() {
-    return BuildConfirm(kPanelClip, NoButtonRow::YesHeight, true);
-}
-
-ARestartWnd::ARestartWnd(OWindow* hostWindow, int left, int top, int w, int h)
-    : ConfirmWnd(hostWindow, left, top, w, h) {}
-
-bool ARestartWnd::Build() {
-    return BuildConfirm(kPanelClip, NoButtonRow::OwnHeight, false);
-}
-
-// The screen below reacts inside Close; the answer is made to stand after it.
-void ARestartWnd::OnOK() {
-    Close(0);
-    g_newGameNeeded = true;
-}
-
-void ARestartWnd::OnCancel() {
-    g_newGameNeeded = false;
-    Close(1);
 }

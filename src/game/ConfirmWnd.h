@@ -6,13 +6,13 @@
 // (result 0, also Enter) and a no button (result 1, also Esc).
 class ConfirmWnd : public AFramedWnd {
 public:
-    ~ConfirmWnd() override;
-
     void OnOK() override;
     void OnCancel() override;
 
-    OClipButton* yesButton = nullptr;
-    OClipButton* noButton = nullptr;
+    // The OK and Cancel controls under the names of their answers; the
+    // dialog's okButton and cancelButton own them.
+    OClipButton* const yesButton;
+    OClipButton* const noButton;
 
 protected:
     // Whose height sets the no button's row: its own, or the yes button's.
@@ -23,35 +23,4 @@ protected:
     // buttons 30 pixels in from the sides and 20 above the bottom; sorts the
     // sprites by depth when asked (otherwise showing the dialog does).
     bool BuildConfirm(int panelClip, NoButtonRow row, bool sortNow);
-};
-
-// Asks whether to clear the high scores of the current mode.
-class AClearTop10Wnd : public ConfirmWnd {
-public:
-    static constexpr int kPanelClip = 4;
-
-    AClearTop10Wnd(OWindow* window, int x, int y, int width, int height);
-    bool Build() override;
-};
-
-// Asks whether to quit; the game screen closes the window on yes.
-class AExitWnd : public ConfirmWnd {
-public:
-    static constexpr int kPanelClip = 5;
-
-    AExitWnd(OWindow* window, int x, int y, int width, int height);
-    bool Build() override;
-};
-
-// Asks whether to give up the running game for a new one. Yes asks for the
-// new game after the screen below has reacted, no withdraws the request
-// before it reacts, so the answer stands whatever that screen did.
-class ARestartWnd : public ConfirmWnd {
-public:
-    static constexpr int kPanelClip = 7;
-
-    ARestartWnd(OWindow* window, int x, int y, int width, int height);
-    bool Build() override;
-    void OnOK() override;
-    void OnCancel() override;
 };

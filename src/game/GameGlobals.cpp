@@ -1,15 +1,5 @@
 #include "game/GameGlobals.h"
 
-#include "framework/screen/ScreenHolder.h"
-#include "game/AGameOverWnd.h"
-#include "game/AIntroWnd.h"
-#include "game/AManualWnd.h"
-#include "game/AOptionsWnd.h"
-#include "game/ATop10Wnd.h"
-#include "game/BattleField.h"
-#include "game/ConfirmWnd.h"
-#include "game/SpriteSets.h"
-
 BattleField* g_battleField = nullptr;
 AIntroWnd* g_introWnd = nullptr;
 AManualWnd* g_manualWnd = nullptr;
@@ -22,29 +12,3 @@ AExitWnd* g_exitWnd = nullptr;
 
 bool g_newGameNeeded = false;
 bool g_musicEnabled = true;
-
-namespace {
-
-template <class Screen>
-void DeleteScreen(Screen*& slot) {
-    delete slot;
-    slot = nullptr;
-}
-
-} // namespace
-
-void ReleaseScreenSet() {
-    DeleteScreen(g_introWnd);
-    DeleteScreen(g_battleField);
-    DeleteScreen(g_gameOverWnd);
-    DeleteScreen(g_manualWnd);
-    DeleteScreen(g_exitWnd);
-    DeleteScreen(g_restartWnd);
-    DeleteScreen(g_clearTop10Wnd);
-    DeleteScreen(g_top10Wnd);
-    DeleteScreen(g_optionsWnd);
-    UnloadButtonClips();
-    UnloadPictureClips();
-    UnloadPanelClips();
-    g_screenHolder = ScreenHolder{};
-}

@@ -14,8 +14,8 @@ class AExitWnd;
 class ARestartWnd;
 class BattleField;
 
-// The screen set: null until OMainWindow::OnCreate, deleted by
-// OMainWindow::OnDestroy (or ReleaseScreenSet after a failed start).
+// The screens of the set the main window owns (ScreenSet.h): null until
+// OMainWindow::OnCreate makes each, and again once the set is released.
 extern BattleField* g_battleField;
 extern AIntroWnd* g_introWnd;
 extern AManualWnd* g_manualWnd;
@@ -30,8 +30,3 @@ extern AExitWnd* g_exitWnd;
 extern bool g_newGameNeeded;
 // Music plays (true) or was turned off by the options or by F1.
 extern bool g_musicEnabled;
-
-// Deletes every screen of the set that exists (the intro, then the game
-// screen and the dialogs) and leaves the slots null, then frees the shared
-// sprite sets and empties the screen stack.
-void ReleaseScreenSet();

@@ -2,15 +2,18 @@
 
 #include "framework/screen/OClip.h"
 #include "framework/screen/ScreenHolder.h"
+#include "game/AClearTop10Wnd.h"
+#include "game/AExitWnd.h"
 #include "game/AGameOverWnd.h"
 #include "game/AIntroWnd.h"
 #include "game/AManualWnd.h"
 #include "game/AOptionsWnd.h"
+#include "game/ARestartWnd.h"
 #include "game/ATop10Wnd.h"
 #include "game/BattleField.h"
-#include "game/ConfirmWnd.h"
 #include "game/GameGlobals.h"
 #include "game/ProcessObjects.h"
+#include "game/ScreenSet.h"
 #include "game/SpriteSets.h"
 #include "game/WindowPlacement.h"
 #include "platform/Keys.h"
@@ -32,16 +35,17 @@ constexpr int kMusicOffKey = platform::vk::F1;
 constexpr int kLeaveFullScreenKey = platform::vk::F1 + 1;
 constexpr int kMinimiseKey = platform::vk::F1 + 2;
 
-// Builds a dialog the size of its panel plus the shadow bands.
+// Builds a dialog the size of its panel plus the shadow bands into the set,
+// and points its slot at it once it is built.
 template <class Dialog>
-Dialog* MakeDialog(OWindow* window) {
+void MakeDialog(OWindow* window, std::unique_ptr<Dialog>& owner, Dialog*& slot) {
     const OClip* panel = PanelClip(Dialog::kPanelClip);
-    auto* dialog = new Dialog(window, 0, 0, panel->width + AFramedWnd::kShadowBand,
-                              panel->height + AFramedWnd::kShadowBand);
-    dialog->Build();
-    dialog->backgroundColor = 0;
-    dialog->drawMode = DrawMode::Dirty;
-    return dialog;
+    owner = std::make_unique<Dialog>(window, 0, 0, panel->width + AFramedWnd::kShadowBand,
+                                     panel->height + AFramedWnd::kShadowBand);
+    owner->Build();
+    owner->backgroundColor = 0;
+    owner->drawMode = DrawMode::Dirty;
+    slot = owner.get();
 }
 
 } // namespace
@@ -50,9 +54,13 @@ OMainWindow::OMainWindow() = default;
 OMainWindow::~OMainWindow() = default;
 
 bool OMainWindow::OnCreate() {
-    g_battleField = new BattleField(this, 0, 0, kGameWidth, kGameHeight);
+    screenSet = std::make_unique<ScreenSet>();
+    ScreenSet& set = *screenSet;
+    set.battleField = std::make_unique<BattleField>(this, 0, 0, kGameWidth, kGameHeight);
+    g_battleField = set.battleField.get();
 
-    g_introWnd = new AIntroWnd(this, 0, 0, kIntroSize, kIntroSize);
+    set.introWnd = std::make_unique<AIntroWnd>(this, 0, 0, kIntroSize, kIntroSize);
+    g_introWnd = set.introWnd.get();
     g_introWnd->backgroundColor = kIntroBackground;
     g_introWnd->Init();
     CentreOnScreen(*this, kIntroSize, kIntroSize);
@@ -62,6 +70,7 @@ bool OMainWindow::OnCreate() {
 
     closeConfirmed = true;
 
+    set.spriteSets = std::make_unique<LoadedSpriteSets>();
     LoadPictureClips();
     LoadButtonClips();
     LoadPanelClips();
@@ -71,13 +80,13 @@ bool OMainWindow::OnCreate() {
     g_battleField->backgroundColor = 0;
     g_battleField->drawMode = DrawMode::Dirty;
 
-    g_manualWnd = MakeDialog<AManualWnd>(this);
-    g_gameOverWnd = MakeDialog<AGameOverWnd>(this);
-    g_optionsWnd = MakeDialog<AOptionsWnd>(this);
-    g_top10Wnd = MakeDialog<ATop10Wnd>(this);
-    g_restartWnd = MakeDialog<ARestartWnd>(this);
-    g_clearTop10Wnd = MakeDialog<AClearTop10Wnd>(this);
-    g_exitWnd = MakeDialog<AExitWnd>(this);
+    MakeDialog(this, set.manualWnd, g_manualWnd);
+    MakeDialog(this, set.gameOverWnd, g_gameOverWnd);
+    MakeDialog(this, set.optionsWnd, g_optionsWnd);
+    MakeDialog(this, set.top10Wnd, g_top10Wnd);
+    MakeDialog(this, set.restartWnd, g_restartWnd);
+    MakeDialog(this, set.clearTop10Wnd, g_clearTop10Wnd);
+    MakeDialog(this, set.exitWnd, g_exitWnd);
 
     if (g_sound)
         LoadSounds(*g_sound, this);
@@ -101,6 +110,10 @@ void OMainWindow::StorePlayerData() {
     if (g_gameOverWnd)
         g_gameOverWnd->StoreOpenEntry();
     g_battleField->SaveOptions();
+}
+
+void OMainWindow::ReleaseScreenSet() {
+    screenSet.reset();
 }
 
 void OMainWindow::OnTick(int elapsedMs) {

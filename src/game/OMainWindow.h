@@ -2,6 +2,10 @@
 
 #include "framework/window/OWindow.h"
 
+#include <memory>
+
+struct ScreenSet;
+
 // The game's one window. Its create step builds every screen once and loads
 // the shared sprite sets; its tick lets the music follow the window's focus
 // and ticks the screen on top only; input goes to the screen on top, except
@@ -36,8 +40,14 @@ public:
     // under the game.
     void StorePlayerData();
 
+    // Destroys the screen set, the reverse of the order OnCreate made it in;
+    // nothing happens when there is none. A start that ended half-way is
+    // cleared up this way too.
+    void ReleaseScreenSet();
+
 private:
     bool gameScreenBuilt = false;
+    std::unique_ptr<ScreenSet> screenSet;
 };
 
 // Sets the window up as the game's (black, borderless, 30 ms frames) and

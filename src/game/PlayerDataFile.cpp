@@ -106,10 +106,8 @@ bool PlayerDataFile::ReadFile(PlayerOptions& options, TScoresTable& scores) {
     std::string text;
     EncryptedFileRead read = ReadEncryptedFile(path.c_str(), text, Key().c_str(), KeyLength());
     if (read.state == EncryptedFileState::Loaded) {
-        bool complete = true;
         store.LoadFromText(text.c_str());
-        ReadOptions(options, scores, complete);
-        if (complete)
+        if (ReadOptions(options, scores))
             return true;
         read = {EncryptedFileState::Damaged, "it holds no valid skins"};
     }
@@ -122,7 +120,7 @@ bool PlayerDataFile::ReadFile(PlayerOptions& options, TScoresTable& scores) {
 
 // A stored volume outside 0 … 65535 (the -1 written when a mixer line was
 // unavailable among them) counts as missing.
-void PlayerDataFile::ReadOptions(PlayerOptions& options, TScoresTable& scores, bool& complete) {
+bool PlayerDataFile::ReadOptions(PlayerOptions& options, TScoresTable& scores) {
     options.autosave = ReadFlag(store, kAutosaveKey, false);
     options.sound = ReadFlag(store, kSoundKey, false);
     options.soundVolume = ReadIntInRange(store, kSoundVolumeKey, kMinVolume, kMaxVolume);
@@ -140,10 +138,10 @@ void PlayerDataFile::ReadOptions(PlayerOptions& options, TScoresTable& scores, b
     options.playerName = store.GetString(kPlayerNameKey, "");
     scores.Clear();
     scores.LoadFromText(store.GetString(kScoresTableKey, ""));
-    if (const auto stored = ReadSkins(store, kSkinsKey))
+    const auto stored = ReadSkins(store, kSkinsKey);
+    if (stored)
         options.skins = *stored;
-    else
-        complete = false;
+    return stored.has_value();
 }
 
 bool PlayerDataFile::Save(const PlayerOptions& options, TScoresTable& scores) {

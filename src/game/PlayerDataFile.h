@@ -16,7 +16,7 @@ class TScoresTable;
 class PlayerDataFile {
 public:
     // Works on the game screen's store and path, which outlive it.
-    PlayerDataFile(OConfig& store, const std::string& path);
+    PlayerDataFile(OConfig& optionsStore, const std::string& filePath);
 
     // A save killed before its rename leaves its temporary file, which would
     // stop every later save.
@@ -50,7 +50,8 @@ public:
     void ReplaceWithSavedGame(const std::string& record);
 
 private:
-    void ReadOptions(PlayerOptions& options, TScoresTable& scores, bool& complete);
+    // Every key the store holds; false when it holds no valid skins.
+    bool ReadOptions(PlayerOptions& options, TScoresTable& scores);
     void WriteOptions(const PlayerOptions& options, TScoresTable& scores);
     // The file whole into the store and the options; what went wrong dealt
     // with otherwise.

@@ -1,12 +1,14 @@
 #include "game/ShowDialogs.h"
 
 #include "framework/screen/ScreenHolder.h"
+#include "game/AClearTop10Wnd.h"
+#include "game/AExitWnd.h"
 #include "game/AFramedWnd.h"
 #include "game/AGameOverWnd.h"
 #include "game/AManualWnd.h"
 #include "game/AOptionsWnd.h"
+#include "game/ARestartWnd.h"
 #include "game/ATop10Wnd.h"
-#include "game/ConfirmWnd.h"
 #include "game/GameGlobals.h"
 #include "game/GameScreenLayout.h"
 

@@ -86,3 +86,9 @@ void UnloadPictureClips() {
 void UnloadPanelClips() {
     g_panelClips.clear();
 }
+
+LoadedSpriteSets::~LoadedSpriteSets() {
+    UnloadPanelClips();
+    UnloadButtonClips();
+    UnloadPictureClips();
+}

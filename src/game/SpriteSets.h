@@ -36,3 +36,14 @@ void LoadPanelClips();
 void UnloadButtonClips();
 void UnloadPictureClips();
 void UnloadPanelClips();
+
+// The shared sprite sets' place in the screen set: made just before the
+// main window loads them (pictures, buttons, panels), it unloads them in the
+// reverse order when it goes, whichever of them were loaded by then.
+class LoadedSpriteSets {
+public:
+    LoadedSpriteSets() = default;
+    ~LoadedSpriteSets();
+    LoadedSpriteSets(const LoadedSpriteSets&) = delete;
+    LoadedSpriteSets& operator=(const LoadedSpriteSets&) = delete;
+};

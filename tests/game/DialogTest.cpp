@@ -4,7 +4,10 @@
 
 #include "framework/controls/OClipButton.h"
 #include "framework/screen/ScreenHolder.h"
+#include "game/AClearTop10Wnd.h"
+#include "game/AExitWnd.h"
 #include "game/AFramedWnd.h"
+#include "game/ARestartWnd.h"
 #include "game/BattleField.h"
 #include "game/ConfirmWnd.h"
 #include "game/GameGlobals.h"

@@ -6,6 +6,8 @@
 
 #include "boards/CGenericGrid.h"
 #include "boards/LevelParams.h"
+#include "framework/controls/AClipNum.h"
+#include "framework/screen/OClip.h"
 #include "game/BattleField.h"
 #include "game/BoardFactory.h"
 #include "store/OConfig.h"
@@ -143,6 +145,40 @@ inline OConfig PlayerDataWithSavedGame(int level) {
 inline bool TickUntilIdle(AppHarness& app) {
     return app.TickUntil(
         [&] { return app.game().board && app.game().board->state == BoardState::Idle; });
+}
+
+// The saved game as the running board would write it now.
+inline OConfig SavedGameNow(BattleField& game) {
+    OConfig record;
+    game.SaveGameTo(&record);
+    return record;
+}
+
+// The saved game a player-data store holds; empty when it holds none.
+inline OConfig SavedGameIn(OConfig& data) {
+    OConfig record;
+    record.LoadFromString(data.GetString("savedgame", ""));
+    return record;
+}
+
+// A run that ended (closed, or saved while it ran) and the next start: the
+// player-data file the first run left, written into the next one's folder
+// before it starts and goes on to the game screen.
+inline std::string PlayerDataLeftBy(const AppHarness& run) {
+    return run.dir().Read("lumavale.dat");
+}
+
+inline bool StartGameAgain(AppHarness& next, const std::string& playerData) {
+    next.dir().Write("lumavale.dat", playerData);
+    return next.StartGame();
+}
+
+// The digit each place of a score display shows.
+inline std::vector<int> ShownDigits(const AClipNum& display) {
+    std::vector<int> digits;
+    for (const OClip* digit : display.digits)
+        digits.push_back(digit->currentState);
+    return digits;
 }
 
 } // namespace gametest

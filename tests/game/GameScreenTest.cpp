@@ -9,8 +9,8 @@
 #include "framework/controls/OClipButton.h"
 #include "framework/controls/OClipCheckBox.h"
 #include "framework/screen/OClip.h"
+#include "game/ARestartWnd.h"
 #include "game/BattleField.h"
-#include "game/ConfirmWnd.h"
 #include "game/GameGlobals.h"
 #include "game/OMainWindow.h"
 #include "game/ShowDialogs.h"
@@ -176,13 +176,6 @@ TEST(GameScreen, TheFullScreenButtonSetsTheWindowModeToWhatTheSwitchGave) {
 }
 
 // The digits of the score display, leftmost first.
-std::vector<int> ShownDigits(const AClipNum& display) {
-    std::vector<int> digits;
-    for (const OClip* digit : display.digits)
-        digits.push_back(digit->currentState);
-    return digits;
-}
-
 TEST(GameScreen, TheScoreRollsTowardsTheBoardsAndSettlesAtOnceWhenTheGameEnds) {
     AppHarness app;
     ASSERT_TRUE(app.StartGame());

@@ -10,8 +10,8 @@
 #include "framework/controls/OClipButton.h"
 #include "framework/controls/OClipCheckBox.h"
 #include "game/AOptionsWnd.h"
+#include "game/ARestartWnd.h"
 #include "game/BattleField.h"
-#include "game/ConfirmWnd.h"
 #include "game/GameGlobals.h"
 #include "game/ProcessObjects.h"
 #include "platform/Keys.h"
@@ -251,7 +251,8 @@ TEST_F(OptionsDialog, AClickOnALabelBesideABoxTogglesItWithAClickSound) {
     clickAt(static_cast<int>(master.x) + 90, static_cast<int>(master.y) + master.height / 2);
     EXPECT_EQ(dialog().difficulty, 2);
     // The sound switch last: once it is off, clicks are silent.
-    for (OClipCheckBox* box : {dialog().musicCheck, dialog().autosaveCheck, dialog().soundCheck}) {
+    for (OClipCheckBox* box :
+         {dialog().musicCheck.get(), dialog().autosaveCheck.get(), dialog().soundCheck.get()}) {
         const bool was = box->checked;
         clickAt(static_cast<int>(box->x) + 80, static_cast<int>(box->y) + box->height / 2);
         EXPECT_NE(box->checked, was);
@@ -382,7 +383,7 @@ TEST(OptionsDialogPictures, WithTooFewPicturesTheStepsEndAndOkKeepsTheSkins) {
     ASSERT_EQ(dialog.skinStrip->frameCount, 6);
 
     // Every skin lies beyond the strip: all nine show frame 0.
-    for (OClip* preview : dialog.previews)
+    for (const std::unique_ptr<OClip>& preview : dialog.previews)
         app.ClickOn(dialog, *preview);
     EXPECT_EQ(PreviewFrames(dialog), (Skins{1, 3, 4, 5, 0, 0, 0, 0, 0}));
     app.ClickOn(dialog, *dialog.previews[0]);

@@ -13,9 +13,9 @@
 #include "framework/screen/OClip.h"
 #include "game/AManualWnd.h"
 #include "game/AOptionsWnd.h"
+#include "game/ARestartWnd.h"
 #include "game/BattleField.h"
 #include "game/BoardFactory.h"
-#include "game/ConfirmWnd.h"
 #include "game/GameGlobals.h"
 #include "game/GameScreenLayout.h"
 #include "game/SpriteSets.h"
@@ -103,13 +103,6 @@ std::vector<int> ListOf(const std::array<int, 9>& skins) {
     return {skins.begin(), skins.end()};
 }
 
-std::vector<int> ShownDigits(const AClipNum& display) {
-    std::vector<int> digits;
-    for (const OClip* digit : display.digits)
-        digits.push_back(digit->currentState);
-    return digits;
-}
-
 std::vector<int> DigitsOf(int value) {
     std::vector<int> digits(layout::kScoreDigits);
     for (auto digit = digits.rbegin(); digit != digits.rend(); ++digit, value /= 10)
@@ -184,8 +177,8 @@ TEST_P(PauseOfEveryKind, PlaysTheDemoUntilAKeyBringsBackTheGame) {
         const OClip* picture;
         layout::PausePicture place;
     };
-    for (const Expected& e : {Expected{game.pauseOverlayLeft, layout::kPauseLeft},
-                              Expected{game.pauseOverlayRight, layout::kPauseRight}}) {
+    for (const Expected& e : {Expected{game.pauseOverlayLeft.get(), layout::kPauseLeft},
+                              Expected{game.pauseOverlayRight.get(), layout::kPauseRight}}) {
         EXPECT_TRUE(Listed(game, e.picture));
         EXPECT_EQ(e.picture->x, e.place.x);
         EXPECT_EQ(e.picture->y, e.place.y);
@@ -487,12 +480,6 @@ TEST(PausePictures, WithoutAnyPictureFileTheDemoShowsThePlayersPictures) {
     EXPECT_EQ(app.game().board->pictures, PicturesOf(app.game(), kPlayerSkins));
 }
 
-OConfig SavedGameInFile(OConfig& data) {
-    OConfig record;
-    record.LoadFromString(data.GetString("savedgame", ""));
-    return record;
-}
-
 // The window closes, or the top ten are cleared, while the demo plays.
 const struct {
     const char* name;
@@ -512,7 +499,7 @@ TEST(PausedSave, KeepsTheGameNotTheDemoAndTheNextStartBringsItBack) {
             AppHarness first;
             StartGameAtLevelTwo(first, 3, true);
             before = Remember(first.game());
-            first.game().SaveGameTo(&record);
+            record = SavedGameNow(first.game());
             ClickPause(first);
             ASSERT_TRUE(first.TickUntil([&] { return first.game().score == 0; }));
 
@@ -520,14 +507,13 @@ TEST(PausedSave, KeepsTheGameNotTheDemoAndTheNextStartBringsItBack) {
 
             OConfig data;
             ASSERT_TRUE(ReadPlayerData(data));
-            EXPECT_EQ(SavedGameInFile(data).values, record.values);
+            EXPECT_EQ(SavedGameIn(data).values, record.values);
             EXPECT_EQ(data.GetInt("Game.Options.Score", -1), kGameScore);
             EXPECT_EQ(SkinsInFile(data), ListOf(kPlayerSkins));
-            playerData = first.dir().Read("lumavale.dat");
+            playerData = PlayerDataLeftBy(first);
         }
         AppHarness second;
-        second.dir().Write("lumavale.dat", playerData);
-        ASSERT_TRUE(second.StartGame());
+        ASSERT_TRUE(StartGameAgain(second, playerData));
         EXPECT_FALSE(g_newGameNeeded);
         second.Tick();
         BattleField& game = second.game();

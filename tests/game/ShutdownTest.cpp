@@ -1,10 +1,12 @@
 // The window's destroy step: the running game and the options are written to
 // the player-data file on every shutdown, and everything built is let go.
 
+#include "GameScreenSupport.h"
 #include "boards/CGenericGrid.h"
 #include "framework/screen/ScreenHolder.h"
 #include "game/BattleField.h"
 #include "game/GameGlobals.h"
+#include "game/ReinstallExit.h"
 #include "game/SpriteSets.h"
 #include "platform/Keys.h"
 #include "support/AppHarness.h"
@@ -14,21 +16,16 @@
 namespace {
 
 using gametest::AppHarness;
+using gametest::PlayerDataLeftBy;
 using gametest::ReadPlayerData;
-
-// The saved game as the board would write it now.
-OConfig SavedNow(BattleField& game) {
-    OConfig saved;
-    game.SaveGameTo(&saved);
-    return saved;
-}
+using gametest::SavedGameIn;
+using gametest::SavedGameNow;
+using gametest::StartGameAgain;
 
 OConfig SavedGameInFile() {
     OConfig data;
     EXPECT_TRUE(ReadPlayerData(data));
-    OConfig saved;
-    saved.LoadFromString(data.GetString("savedgame", "missing"));
-    return saved;
+    return SavedGameIn(data);
 }
 
 class Shutdown : public testing::TestWithParam<bool> {};
@@ -38,7 +35,7 @@ TEST_P(Shutdown, StoresTheRunningGameWithAutosaveOnOrOff) {
     AppHarness app;
     ASSERT_TRUE(app.StartPlaying());
     app.game().autosave = autosave;
-    const OConfig expected = SavedNow(app.game());
+    const OConfig expected = SavedGameNow(app.game());
     ASSERT_FALSE(expected.values.empty());
     EXPECT_EQ(app.Shutdown(), 0);
 
@@ -84,6 +81,31 @@ TEST(ShutdownLetsGo, OfEveryScreenSpriteSetAndTheScreenStack) {
     EXPECT_EQ(g_screenHolder.capture, nullptr);
 }
 
+// The last panel archive is missing: the start ends after the game screen,
+// the intro and two whole sprite sets were made.
+TEST(ShutdownLetsGo, OfAHalfMadeStartSoTheNextStartBuildsEverythingAgain) {
+    {
+        AppHarness app;
+        app.dir().Remove("clp/jp9.clp");
+        EXPECT_FALSE(app.Start());
+        EXPECT_EQ(app.exitCode(), kReinstallExitCode);
+        EXPECT_EQ(g_battleField, nullptr);
+        EXPECT_EQ(g_introWnd, nullptr);
+        EXPECT_TRUE(g_buttonClips.empty());
+        EXPECT_TRUE(g_pictureClips.empty());
+        EXPECT_TRUE(g_panelClips.empty());
+        EXPECT_FALSE(g_buttonClipsLoaded);
+        EXPECT_FALSE(g_pictureClipsLoaded);
+        EXPECT_EQ(g_screenHolder.current, nullptr);
+    }
+    AppHarness next;
+    ASSERT_TRUE(next.StartGame());
+    EXPECT_EQ(g_buttonClips.size(), static_cast<std::size_t>(kButtonClipCount));
+    EXPECT_EQ(g_pictureClips.size(), static_cast<std::size_t>(kPictureClipCount));
+    EXPECT_EQ(g_panelClips.size(), static_cast<std::size_t>(kPanelClipCount));
+    EXPECT_NE(g_exitWnd, nullptr);
+}
+
 TEST(ShutdownAndStartAgain, WithAutosaveOnTheGameContinues) {
     std::string playerData;
     OConfig expected;
@@ -96,18 +118,17 @@ TEST(ShutdownAndStartAgain, WithAutosaveOnTheGameContinues) {
         first.Tick();
         score = first.game().score;
         ASSERT_EQ(score, 345);
-        expected = SavedNow(first.game());
+        expected = SavedGameNow(first.game());
         first.Shutdown();
-        playerData = first.dir().Read("lumavale.dat");
+        playerData = PlayerDataLeftBy(first);
     }
     AppHarness second;
-    second.dir().Write("lumavale.dat", playerData);
-    ASSERT_TRUE(second.StartGame());
+    ASSERT_TRUE(StartGameAgain(second, playerData));
     EXPECT_FALSE(g_newGameNeeded);
     second.Tick();
     ASSERT_NE(second.game().board, nullptr);
     EXPECT_EQ(second.game().score, score);
-    EXPECT_EQ(SavedNow(second.game()).values, expected.values);
+    EXPECT_EQ(SavedGameNow(second.game()).values, expected.values);
 }
 
 } // namespace

@@ -6,9 +6,9 @@
 #include "framework/controls/OClipButton.h"
 #include "framework/richtext/AScrollText.h"
 #include "framework/screen/ScreenHolder.h"
+#include "game/AClearTop10Wnd.h"
 #include "game/ATop10Wnd.h"
 #include "game/BattleField.h"
-#include "game/ConfirmWnd.h"
 #include "game/GameGlobals.h"
 #include "game/GameLinks.h"
 #include "game/ModeScores.h"
@@ -226,7 +226,7 @@ TEST_F(Top10Dialog, EveryRowCastsAShadowTwoPixelsRightAndDown) {
     const InkEdges score = EdgesOf(*dialog().scoreRows[3]->canvas);
     ASSERT_GE(score.glyphRight, 0);
     EXPECT_EQ(score.shadowRight, score.glyphRight + 2);
-    for (const AScrollText* row : {dialog().nameRows[0], dialog().scoreRows[3]})
+    for (const AScrollText* row : {dialog().nameRows[0].get(), dialog().scoreRows[3].get()})
         EXPECT_EQ(row->canvas->colorKey, 0x001E00) << "only the glyphs and shadows show";
 }
 

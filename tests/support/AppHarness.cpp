@@ -74,7 +74,6 @@ AppHarness::AppHarness() : platform_(platform::HeadlessPlatform::install()) {
 AppHarness::~AppHarness() {
     if (objects_ && !shutDown_ && !exitCode_)
         Shutdown();
-    ReleaseScreenSet();
     objects_.reset();
     ResetProcessState();
 }
@@ -87,7 +86,7 @@ bool AppHarness::Start() {
             return false;
     } catch (const platform::HeadlessShell::Exit& exit) {
         exitCode_ = exit.code;
-        ReleaseScreenSet();
+        main.ReleaseScreenSet();
         return false;
     }
     main.ShowAndUpdate();
