@@ -44,7 +44,8 @@ bool OSound::SetMode(OWindow*, SoundMode newMode) {
     // A volume set before the voices existed (the stored one, at start-up) went to the wave
     // line; the voices now carry it, so the line goes back to where it stood, or it would
     // attenuate them a second time.
-    waveVolume.SetVolume(static_cast<unsigned>(savedWaveVolume));
+    if (waveVolume.GetVolume() != savedWaveVolume)
+        waveVolume.SetVolume(static_cast<unsigned>(savedWaveVolume));
     return true;
 }
 
