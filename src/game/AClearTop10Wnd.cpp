@@ -1,7 +1,7 @@
 #include "game/AClearTop10Wnd.h"
 
-AClearTop10Wnd::AClearTop10Wnd(OWindow* window, int x, int y, int width, int height)
-    : ConfirmWnd(window, x, y, width, height) {}
+AClearTop10Wnd::AClearTop10Wnd(OWindow* hostWindow, int left, int top, int w, int h)
+    : ConfirmWnd(hostWindow, left, top, w, h) {}
 
 bool AClearTop10Wnd::Build() {
     return BuildConfirm(kPanelClip, NoButtonRow::OwnHeight, true);

@@ -1,7 +1,7 @@
 #include "game/AExitWnd.h"
 
-AExitWnd::AExitWnd(OWindow* window, int x, int y, int width, int height)
-    : ConfirmWnd(window, x, y, width, height) {}
+AExitWnd::AExitWnd(OWindow* hostWindow, int left, int top, int w, int h)
+    : ConfirmWnd(hostWindow, left, top, w, h) {}
 
 bool AExitWnd::Build() {
     return BuildConfirm(kPanelClip, NoButtonRow::YesHeight, true);

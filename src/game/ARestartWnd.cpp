@@ -2,8 +2,8 @@
 
 #include "game/GameGlobals.h"
 
-ARestartWnd::ARestartWnd(OWindow* window, int x, int y, int width, int height)
-    : ConfirmWnd(window, x, y, width, height) {}
+ARestartWnd::ARestartWnd(OWindow* hostWindow, int left, int top, int w, int h)
+    : ConfirmWnd(hostWindow, left, top, w, h) {}
 
 bool ARestartWnd::Build() {
     return BuildConfirm(kPanelClip, NoButtonRow::OwnHeight, false);

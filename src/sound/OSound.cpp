@@ -41,6 +41,11 @@ bool OSound::SetMode(OWindow*, SoundMode newMode) {
     for (auto& [id, effect] : effects)
         effect.buffer = CreateSoundData(effect.fileName.c_str(), device);
     mode = SoundMode::DirectSound;
+    // A volume set before the voices existed (the stored one, at start-up) went to the wave
+    // line; the voices now carry it, so the line goes back to where it stood, or it would
+    // attenuate them a second time.
+    if (waveVolume.GetVolume() != savedWaveVolume)
+        waveVolume.SetVolume(static_cast<unsigned>(savedWaveVolume));
     return true;
 }
 

@@ -8,7 +8,9 @@
 #include "sound/OSound.h"
 #include "support/PipeReads.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -83,6 +85,16 @@ protected:
         return peak;
     }
 
+    // Every sample written so far, both channels interleaved.
+    std::vector<std::int16_t> samples() const {
+        std::ifstream file(output_, std::ios::binary);
+        std::vector<char> bytes{std::istreambuf_iterator<char>(file),
+                                std::istreambuf_iterator<char>()};
+        std::vector<std::int16_t> out(bytes.size() / 2);
+        std::memcpy(out.data(), bytes.data(), out.size() * 2);
+        return out;
+    }
+
     test_support::TempFolder folder_;
     std::filesystem::path output_;
 };
@@ -112,8 +124,8 @@ TEST_F(SdlAudioTest, VoicesPlayAtTheirVolume) {
 
 TEST_F(SdlAudioTest, AWaveLineAtZeroIsSilent) {
     OSound sound;
-    sound.waveVolume.SetVolume(0);
     LoadSounds(sound, nullptr);
+    sound.waveVolume.SetVolume(0);
     sound.SetVolume(65535);
     sound.Play(SoundEffect::Cascade, false);
     sound.Play(SoundEffect::Click, false);
@@ -126,6 +138,40 @@ TEST_F(SdlAudioTest, MidiPlaysThroughFluidSynth) {
     ASSERT_TRUE(music.AddTrack(0, "music/note.mid"));
     music.Play(0);
     EXPECT_TRUE(becomesLouderThan(0, 300));
+}
+
+// The root mean square of the samples [from, to).
+double Rms(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t to) {
+    double sum = 0;
+    for (std::size_t i = from; i < to; ++i)
+        sum += static_cast<double>(samples[i]) * samples[i];
+    return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0;
+}
+
+// Closing a track that plays fades it out: the last few milliseconds before silence are
+// far quieter than the note was just before, where a cut would end at the note's level.
+TEST_F(SdlAudioTest, ClosingATrackThatPlaysFadesItOut) {
+    WriteFile("music/note.mid", soundtest::NoteMidi(20000));
+    platform::SdlSequencer sequencer;
+    ASSERT_TRUE(sequencer.open("music/note.mid"));
+    sequencer.play();
+    ASSERT_TRUE(becomesLouderThan(0, 1000));
+    peakAfter(outputSize(), kBytesPerSecond / 4);
+    const std::size_t closing = outputSize() / 2;
+    sequencer.close();
+    peakAfter(outputSize(), kBytesPerSecond / 4);
+
+    const std::vector<std::int16_t> output = samples();
+    std::size_t end = output.size();
+    while (end > 0 && output[end - 1] == 0)
+        --end;
+    constexpr std::size_t kTenMs = 441 * 2;
+    ASSERT_GT(closing, 5 * kTenMs);
+    ASSERT_GT(end, kTenMs);
+    const double note = Rms(output, closing - 5 * kTenMs, closing);
+    const double last = Rms(output, end - kTenMs / 2, end);
+    EXPECT_GT(note, 500);
+    EXPECT_LT(last, note / 10) << "the note was cut off";
 }
 
 TEST_F(SdlAudioTest, ASequencerPlaysATrackToItsEnd) {

@@ -127,8 +127,29 @@ TEST_F(SoundTest, TheWaveLineIsRestoredInEitherMode) {
         LoadSounds(sound, nullptr);
         sound.SetVolume(50000);
     }
-    EXPECT_EQ(audio().lineSets(AudioLine::Wave), (std::vector<int>{40000, 2000}));
+    EXPECT_EQ(audio().lineSets(AudioLine::Wave), (std::vector<int>{40000, 2000, 2000}));
     EXPECT_EQ(audio().liveVoices(), 0);
+}
+
+// At start-up the stored volume arrives before the effects are loaded. It must sound as it
+// does when set while they play: attenuated once, by the voices, not also by the wave line.
+TEST_F(SoundTest, AVolumeSetBeforeTheVoicesExistIsAppliedOnce) {
+    struct Case {
+        int volume;
+        int centibels;
+    };
+    // Each sound object makes two new voices, the click's first.
+    int clickVoice = kClickVoice;
+    for (const Case& c : {Case{0, -3000}, Case{16383, -2250}, Case{32767, -1500}}) {
+        OSound sound;
+        sound.SetVolume(c.volume);
+        LoadSounds(sound, nullptr);
+        sound.Play(SoundEffect::Click, false);
+        EXPECT_EQ(audio().voiceCentibels(clickVoice), c.centibels) << c.volume;
+        clickVoice += 2;
+        EXPECT_EQ(audio().line(AudioLine::Wave)->volume(), 65535) << c.volume;
+        EXPECT_EQ(sound.GetVolume(), c.volume);
+    }
 }
 
 TEST_F(SoundTest, LoadingAnIdAgainReplacesItsEffect) {

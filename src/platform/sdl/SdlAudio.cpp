@@ -24,6 +24,21 @@ constexpr int OutputChunk = 1024;
 // Far beyond any tune.
 constexpr std::size_t MaxMidiFileBytes = std::size_t{16} << 20;
 
+// FluidSynth's gain with the synthesizer line at full: the tunes then sit about 10 LU under
+// the cascade effect at its full volume, and music and effects together stay clear of full
+// scale. SDL_mixer 2 turns its music volume (0 to MIX_MAX_VOLUME) into FluidSynth's gain
+// linearly, reaching kMixerFullGain at MIX_MAX_VOLUME: six times FluidSynth's own default,
+// which drowned the effects.
+constexpr double kSynthGainAtFullLine = 0.75;
+constexpr double kMixerFullGain = 1.2;
+
+// A track cut off in the middle of a note clicks. It fades out instead, in steps of one
+// output chunk (about 23 ms), which FluidSynth smooths; the wait for the fade to finish is
+// bounded so that a stalled device cannot hold the music worker up.
+constexpr int kFadeOutMs = 80;
+constexpr Uint32 kFadeWaitMs = 500;
+constexpr Uint32 kFadePollMs = 5;
+
 // Where Debian's timgm6mb-soundfont puts its General MIDI soundfont, in order of preference.
 constexpr const char* SoundFonts[] = {
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
@@ -35,6 +50,11 @@ int mixVolume(double gain) {
     const int volume = static_cast<int>(std::lround(gain * MIX_MAX_VOLUME));
     // A quiet but non-zero gain must not round to silence.
     return volume == 0 && gain > 0 ? 1 : volume;
+}
+
+// The music volume that gives the synthesizer line's gain.
+int musicVolume(double lineGain) {
+    return mixVolume(lineGain * kSynthGainAtFullLine / kMixerFullGain);
 }
 
 double centibelGain(int centibels) {
@@ -151,7 +171,7 @@ private:
 
     std::mutex lock_;
     int holders_ = 0;
-    int musicVolume_ = MIX_MAX_VOLUME;
+    int musicVolume_ = musicVolume(1.0);
     bool noDeviceReported_ = false;
     bool noSoundFontReported_ = false;
 };
@@ -257,7 +277,7 @@ struct SdlAudio::Voice {
 SdlAudio::SdlAudio()
     : waveLine_(std::make_unique<Line>([this] { applyEffectVolumes(); })),
       synthLine_(std::make_unique<Line>(
-          [this] { MixerDevice::instance().setMusicVolume(mixVolume(synthLine_->gain())); })) {}
+          [this] { MixerDevice::instance().setMusicVolume(musicVolume(synthLine_->gain())); })) {}
 
 SdlAudio::~SdlAudio() {
     if (!deviceHeld_)
@@ -381,7 +401,7 @@ struct SdlSequencer::Track {
 SdlSequencer::SdlSequencer() = default;
 
 SdlSequencer::~SdlSequencer() {
-    track_.reset();
+    close();
     if (deviceHeld_)
         MixerDevice::instance().release();
 }
@@ -424,6 +444,11 @@ void SdlSequencer::play() {
 }
 
 void SdlSequencer::close() {
+    if (track_ && Mix_PlayingMusic() && Mix_FadeOutMusic(kFadeOutMs)) {
+        const Uint32 start = SDL_GetTicks();
+        while (Mix_PlayingMusic() && SDL_GetTicks() - start < kFadeWaitMs)
+            SDL_Delay(kFadePollMs);
+    }
     track_.reset();
 }
 
