@@ -159,6 +159,13 @@ void AppProcess::Exec(const std::filesystem::path& folder, Screen screen,
     // SDL drops a click that comes within a few milliseconds of the
     // window gaining focus; a test's clicks come that fast.
     setenv("SDL_MOUSE_FOCUS_CLICKTHROUGH", "1", 1);
+    // A sanitizer build lists the leak suppressions it used when the program
+    // ends; that list is not something the program said.
+    const char* const leakOptions = getenv("LSAN_OPTIONS");
+    setenv(
+        "LSAN_OPTIONS",
+        (std::string(leakOptions != nullptr ? leakOptions : "") + ":print_suppressions=0").c_str(),
+        1);
     for (const auto& [name, value] : environment)
         setenv(name.c_str(), value.c_str(), 1);
     if (prepare)
