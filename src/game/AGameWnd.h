@@ -72,9 +72,9 @@ public:
     // The pictures the screen shows: the demo's while a pause runs, else the
     // player's.
     const std::array<int, 9>& ShownSkins() const;
-    // The score of the game a save keeps: while a pause runs the screen shows
-    // the demo's, and the game's waits in the snapshot.
-    int KeptScore();
+    // The score of the game a save or a pause keeps: while a pause runs the
+    // screen shows the demo's, and the game's waits in the snapshot.
+    virtual int KeptScore();
     // Options the player confirms over a pause belong to the game: the pause
     // ends first, so that its resume cannot put the old values back over them.
     void ResumeBeforeOptions();

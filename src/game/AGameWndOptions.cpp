@@ -73,6 +73,7 @@ void AGameWnd::TakeOptions(const PlayerOptions& loaded) {
 
 void AGameWnd::SaveSnapshot() {
     snapshot = CurrentOptions();
+    snapshot->score = KeptScore();
 }
 
 // Music and the volumes are not the game's: they keep what they were set to
