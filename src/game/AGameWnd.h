@@ -125,6 +125,10 @@ public:
     int gameSpeed = 3;
     int score = 100;
     bool windowMode = false; // exclusive full screen
+    // The score stored with the saved game the options store holds. A save
+    // that keeps that game rather than the running one (the options
+    // dialog's) keeps its score with it, so the pair stays a turn's.
+    int storedGameScore = PlayerOptions::kUnsavedScore;
     // The options of the moment a pause began; empty after a new game.
     std::optional<PlayerOptions> snapshot;
 

@@ -11,6 +11,7 @@
 #include "framework/controls/OClipButton.h"
 #include "framework/controls/OClipEdit.h"
 #include "game/AGameOverWnd.h"
+#include "game/AOptionsWnd.h"
 #include "game/BattleField.h"
 #include "game/GameGlobals.h"
 #include "game/ModeScores.h"
@@ -231,6 +232,12 @@ void ExpectGameShown(AppHarness& app, const Phase& phase, const Moment& moment) 
     }
 }
 
+std::vector<int> ColoursIn(OConfig& record) {
+    int count = 0;
+    std::unique_ptr<int[]> colours(record.GetIntArray(saved_game::kColoursKey, &count, ' '));
+    return std::vector<int>(colours.get(), colours.get() + count);
+}
+
 // Whether the player's score stands among the mode's ten best.
 bool InTopTen(const TScoresTable& table, int score) {
     for (const RankedRecord& ranked : BestOfMode(table, kCode, kTopPlaces)) {
@@ -245,9 +252,7 @@ void ExpectFileKeeps(const Phase& phase, const Moment& moment) {
     ASSERT_TRUE(ReadPlayerData(data));
     OConfig record;
     record.LoadFromString(data.GetString("savedgame", "missing"));
-    int count = 0;
-    std::unique_ptr<int[]> colours(record.GetIntArray(saved_game::kColoursKey, &count, ' '));
-    const std::vector<int> saved(colours.get(), colours.get() + count);
+    const std::vector<int> saved = ColoursIn(record);
     const int score = data.GetInt("Game.Options.Score", -1);
     switch (phase.outcome) {
     case Outcome::LastCompletedTurn:
@@ -350,6 +355,47 @@ INSTANTIATE_TEST_SUITE_P(EveryMomentEveryWay, TurnCutShort,
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     std::get<1>(info.param).name;
                          });
+
+// The options dialog's save rewrites the options around the game the file
+// already holds, not the running one: that game keeps the score stored with
+// it, never one its moves did not make.
+TEST(StoredGame, TheOptionsSaveKeepsItWithItsOwnScore) {
+    AppHarness app;
+    WriteGame({});
+    ASSERT_TRUE(app.StartGame());
+    BattleField& game = app.game();
+    app.Tick();
+    ASSERT_TRUE(TickUntilIdle(app));
+    CGenericGrid& board = *game.board;
+    const std::vector<int> stored = BoardColours(board);
+    const int second = board.width;
+    const auto [x, y] = MidPoint(board, second + 2, second + 3);
+    app.LeftDown(x, y);
+    app.LeftUp(x, y);
+    ASSERT_TRUE(app.TickUntil([&] { return board.state != BoardState::Idle; }));
+    ASSERT_TRUE(TickUntilIdle(app)) << "the turn has ended with a move left";
+    ASSERT_GT(game.score, kScoreBefore);
+
+    app.ClickOn(game, *game.optionsButton);
+    ASSERT_EQ(app.current(), g_optionsWnd);
+    app.ClickOn(*g_optionsWnd, *g_optionsWnd->okButton);
+    ASSERT_EQ(app.current(), g_battleField);
+
+    OConfig data;
+    ASSERT_TRUE(ReadPlayerData(data));
+    OConfig record;
+    record.LoadFromString(data.GetString("savedgame", ""));
+    EXPECT_EQ(ColoursIn(record), stored) << "the game the file held";
+    EXPECT_EQ(data.GetInt("Game.Options.Score", -1), kScoreBefore);
+
+    const int played = game.score;
+    const std::vector<int> turn = board.lastTurnColours;
+    app.Shutdown();
+    ASSERT_TRUE(ReadPlayerData(data));
+    record.LoadFromString(data.GetString("savedgame", ""));
+    EXPECT_EQ(ColoursIn(record), turn) << "the exit keeps the running game";
+    EXPECT_EQ(data.GetInt("Game.Options.Score", -1), played);
+}
 
 } // namespace
 } // namespace gametest
