@@ -301,6 +301,7 @@ void CGenericGrid::SnapshotTurn() {
     lastTurnColours.clear();
     for (auto& ball : cells)
         lastTurnColours.push_back(ball ? ball->colour : 0);
+    lastTurnScore = score;
 }
 
 void CGenericGrid::ResetBallVisuals() {
@@ -331,6 +332,7 @@ int CGenericGrid::GetScore() {
 
 void CGenericGrid::SetScore(int value) {
     score = value;
+    lastTurnScore = value;
 }
 
 bool CGenericGrid::IsFinished() {

@@ -43,6 +43,8 @@ public:
     virtual void Tick(int elapsedMs);
     virtual void OnMouseMove(int x, int y);
     virtual int GetScore();
+    // The screen hands a board its score only as it builds or restores it,
+    // so the score also stands for the board's last completed turn.
     virtual void SetScore(int value);
     virtual bool IsFinished();
     virtual void SnapshotTurn();
@@ -132,6 +134,9 @@ public:
     int cycleCount = 0;
     bool levelWon = false;
     std::vector<int> lastTurnColours;
+    // The score as it stood with lastTurnColours: what a saved game of the
+    // board keeps, so that a move cut short by a save never scores twice.
+    int lastTurnScore = 0;
     std::vector<std::string> moveKeys;
 
     std::unique_ptr<OClipButton> hintButton;

@@ -72,9 +72,9 @@ public:
     // The pictures the screen shows: the demo's while a pause runs, else the
     // player's.
     const std::array<int, 9>& ShownSkins() const;
-    // The score of the game a save keeps: while a pause runs the screen shows
-    // the demo's, and the game's waits in the snapshot.
-    int KeptScore();
+    // The score of the game a save or a pause keeps: while a pause runs the
+    // screen shows the demo's, and the game's waits in the snapshot.
+    virtual int KeptScore();
     // Options the player confirms over a pause belong to the game: the pause
     // ends first, so that its resume cannot put the old values back over them.
     void ResumeBeforeOptions();
@@ -125,6 +125,10 @@ public:
     int gameSpeed = 3;
     int score = 100;
     bool windowMode = false; // exclusive full screen
+    // The score stored with the saved game the options store holds. A save
+    // that keeps that game rather than the running one (the options
+    // dialog's) keeps its score with it, so the pair stays a turn's.
+    int storedGameScore = PlayerOptions::kUnsavedScore;
     // The options of the moment a pause began; empty after a new game.
     std::optional<PlayerOptions> snapshot;
 

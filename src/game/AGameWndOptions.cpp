@@ -11,7 +11,8 @@ bool g_optionsLoadFailed = false;
 
 void AGameWnd::SaveOptions() {
     PlayerOptions current = CurrentOptions();
-    current.score = KeptScore();
+    // Without a stored game, the score of the running one is the one to keep.
+    current.score = playerDataFile.SavedGame().empty() ? KeptScore() : storedGameScore;
     playerDataFile.Save(current, scores);
 }
 
@@ -27,6 +28,7 @@ void AGameWnd::LoadOptions(bool initial) {
     }
     if (!autosave)
         score = PlayerOptions::kUnsavedScore;
+    storedGameScore = score;
     if (g_sound)
         g_sound->enabled = sound;
 }
@@ -73,6 +75,7 @@ void AGameWnd::TakeOptions(const PlayerOptions& loaded) {
 
 void AGameWnd::SaveSnapshot() {
     snapshot = CurrentOptions();
+    snapshot->score = KeptScore();
 }
 
 // Music and the volumes are not the game's: they keep what they were set to

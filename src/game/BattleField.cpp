@@ -153,6 +153,17 @@ void BattleField::EndLevel() {
         GameOver();
 }
 
+bool BattleField::FinishEnding() {
+    if (!board || paused || gameOver)
+        return false;
+    if (board->state != BoardState::Won && board->state != BoardState::NoMoves)
+        return false;
+    // The turn that led into the ending is complete: every point of it counts.
+    score = board->GetScore();
+    EndLevel();
+    return gameOver;
+}
+
 void BattleField::AdvanceLevel() {
     const int carried = board->GetScore();
     const std::optional<BoardClass> boardClass = ClassOf(*board);

@@ -55,6 +55,14 @@ public:
     // The saved game a save keeps: the running board's, or while a pause runs
     // the game the pause put away (never the demo board).
     OConfig KeptGame();
+    // The score of the running board's last completed turn, the turn its
+    // saved game holds: a move still playing when the game is put away has
+    // not scored yet. After a game over, its final score.
+    int KeptScore() override;
+    // A level's ending that a pause or the exit cuts short is played out at
+    // once: a won level goes on to the next, a lost game or a won last level
+    // ends the game. True when it ended the game.
+    bool FinishEnding();
 
     // The joker picture, then the picture each skin chooses; the board, if
     // any, takes the new set.

@@ -15,6 +15,10 @@ constexpr int kNoStoredGame = -1;
 void BattleField::Pause(bool) {
     if (paused)
         return;
+    // A game that ends here has nothing left to put away: its game over
+    // stands instead of the pause.
+    if (FinishEnding())
+        return;
     AGameWnd::Pause(true);
     pauseGame.Clear();
     if (board)
@@ -42,6 +46,12 @@ void BattleField::Resume(bool) {
         board->SetScore(score);
         SortClipsByDepth();
     }
+}
+
+int BattleField::KeptScore() {
+    if (paused || gameOver || !board)
+        return AGameWnd::KeptScore();
+    return board->lastTurnScore;
 }
 
 OConfig BattleField::KeptGame() {

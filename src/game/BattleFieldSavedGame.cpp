@@ -7,6 +7,7 @@
 
 void BattleField::SaveOptions() {
     playerDataFile.ReplaceWithSavedGame(KeptGame().SaveToText());
+    storedGameScore = KeptScore();
     AGameWnd::SaveOptions();
 }
 

@@ -107,6 +107,8 @@ void OMainWindow::StorePlayerData() {
     // The game, not the demo board of a pause, is what is kept.
     if (g_battleField->paused)
         g_battleField->Resume(true);
+    // A level's ending is not undone by leaving during it.
+    g_battleField->FinishEnding();
     if (g_gameOverWnd)
         g_gameOverWnd->StoreOpenEntry();
     g_battleField->SaveOptions();

@@ -205,6 +205,8 @@ TEST(GameScreen, TheSnapshotBringsBackTheOptionsOfItsMoment) {
     ASSERT_TRUE(app.StartGame());
     app.Tick();
     BattleField& game = app.game();
+    // The score a snapshot keeps is the board's, at its last completed turn.
+    game.board->SetScore(640);
     game.score = 640;
     game.SaveSnapshot();
 

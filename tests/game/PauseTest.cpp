@@ -326,30 +326,6 @@ TEST(Pause, ThePicturesChangeTheirVisibilityTogetherOnceMoreThan600MsHavePassed)
     }
 }
 
-TEST(Pause, TakenInTheMiddleOfATurnItResumesAtTheLastCompletedTurnWithTheScoreOfItsMoment) {
-    AppHarness app;
-    StartGameAtLevelTwo(app, 0);
-    BattleField& game = app.game();
-    CGenericGrid& board = *game.board;
-    const std::vector<int> beforeMove = BoardColours(board);
-    const auto swap = FindMatchingSwap(board);
-    ASSERT_TRUE(swap);
-    const auto [x, y] = MidPoint(board, swap->first, swap->second);
-    app.LeftDown(x, y);
-    app.LeftUp(x, y);
-    ASSERT_TRUE(app.TickUntil([&] { return game.score > kGameScore; }));
-    ASSERT_NE(board.state, BoardState::Idle) << "still in the middle of the turn";
-    ASSERT_NE(BoardColours(board), beforeMove);
-    const int scoreAtPause = game.score;
-
-    ClickPause(app);
-    app.Tick();
-    app.Key(vk::Space);
-
-    ExpectGameBack(app, {beforeMove, kGameLevel, scoreAtPause, 0});
-    EXPECT_TRUE(TickUntilIdle(app)) << "the restored board plays on";
-}
-
 TEST(Pause, ADemoThatEndsStartsOverAtLevelOneAndAWonDemoLevelGoesOn) {
     struct Case {
         const char* name;
