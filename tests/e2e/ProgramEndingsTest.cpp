@@ -15,6 +15,7 @@
 #include "store/OConfig.h"
 #include "support/AppProcess.h"
 #include "support/AppScratchDir.h"
+#include "support/FileBytes.h"
 #include "support/SoakVariables.h"
 #include "support/XvfbSupport.h"
 
@@ -40,20 +41,13 @@ const GameFiles kFiles;
 const char kSaveFailed[] = "could not save";
 const char kScoreLine[] = "16-12-126\tAda\t201\t900";
 
-// Nothing for anything but a regular file: a pipe would hold the test.
-std::string ReadFile(const fs::path& path) {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error))
-        return {};
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::ReadFileBytes;
 
 // Renamed into place, as the game saves: a copy of the game that reads the
 // file meanwhile finds it whole.
 void WriteFile(const fs::path& path, const std::string& bytes) {
     const fs::path written = path.string() + ".test";
-    std::ofstream(written, std::ios::binary | std::ios::trunc) << bytes;
+    test_support::WriteFileBytes(written, bytes);
     fs::rename(written, path);
 }
 
@@ -71,7 +65,7 @@ std::string PlayerDataBefore() {
 // options, its scores and its running game, and the window mode.
 bool SavedByTheGame(const fs::path& path, std::string& why) {
     std::string text;
-    if (!DecodeEncryptedText(ReadFile(path), text, kFiles.playerDataKey.c_str(), 8)) {
+    if (!DecodeEncryptedText(ReadFileBytes(path), text, kFiles.playerDataKey.c_str(), 8)) {
         why = path.string() + " is missing or does not decode";
         return false;
     }
@@ -115,7 +109,7 @@ bool Catches(pid_t pid, int signal) {
 bool SavedAtAll(const fs::path& path) {
     std::string text;
     OConfig data;
-    return DecodeEncryptedText(ReadFile(path), text, kFiles.playerDataKey.c_str(), 8) &&
+    return DecodeEncryptedText(ReadFileBytes(path), text, kFiles.playerDataKey.c_str(), 8) &&
            data.LoadFromString(text) == 0 && data.values.count("Game.Options.WindowMode");
 }
 
@@ -302,7 +296,7 @@ TEST_F(ProgramEndings, APipeInPlaceOfAnyFileNeverHoldsTheGame) {
     for (const PipeCase& c : kPipeCases) {
         const std::string file = std::string(c.file) == "music/" ? FirstTune(dir.path()) : c.file;
         SCOPED_TRACE(file);
-        const std::string original = ReadFile(dir.path() / file);
+        const std::string original = ReadFileBytes(dir.path() / file);
         fs::remove(dir.path() / file);
         ASSERT_EQ(mkfifo((dir.path() / file).c_str(), 0600), 0);
         if (file != kFiles.playerDataFile)

@@ -13,6 +13,7 @@
 #include "store/SetAsideFile.h"
 #include "support/AppProcess.h"
 #include "support/AppScratchDir.h"
+#include "support/FileBytes.h"
 #include "support/XvfbSupport.h"
 
 #include <cerrno>
@@ -50,17 +51,8 @@ const char kScoreLine[] = "16-12-126\tAda\t201\t900";
 const char kLeftAlone[] = "the game runs on the defaults and saves nothing over it.\n";
 const char kDamaged[] = "Lumavale: lumavale.dat is damaged (its check value does not match)";
 
-std::string ReadFile(const fs::path& path) {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error))
-        return {};
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using test_support::ReadFileBytes;
+using test_support::WriteFileBytes;
 
 // The player's file: options, Ada's scores and a running game.
 std::string PlayerData() {
@@ -81,7 +73,7 @@ std::string Damaged(int number) {
 bool HoldsTheScores(const fs::path& path) {
     std::string text;
     OConfig data;
-    return DecodeEncryptedText(ReadFile(path), text, kFiles.playerDataKey.c_str(), 8) &&
+    return DecodeEncryptedText(ReadFileBytes(path), text, kFiles.playerDataKey.c_str(), 8) &&
            data.LoadFromString(text) == 0 &&
            data.GetString("Game.Scores.Table", "").find(kScoreLine) != std::string::npos;
 }
@@ -91,7 +83,7 @@ bool HoldsTheScores(const fs::path& path) {
 bool SavedDefaults(const fs::path& path) {
     std::string text;
     OConfig data;
-    return DecodeEncryptedText(ReadFile(path), text, kFiles.playerDataKey.c_str(), 8) &&
+    return DecodeEncryptedText(ReadFileBytes(path), text, kFiles.playerDataKey.c_str(), 8) &&
            data.LoadFromString(text) == 0 && data.values.count("Game.Options.WindowMode") &&
            data.GetString("Game.Scores.Table", "x").empty();
 }
@@ -142,10 +134,10 @@ protected:
 // before (a folder here) keeps it.
 TEST_F(ProgramOnUnusablePlayerData, DamagedFilesAreEachKeptUnderANameNothingHeld) {
     fs::create_directory(Named("lumavale.dat.bad"));
-    WriteFile(Named("lumavale.dat.bad/notes"), "mine");
+    WriteFileBytes(Named("lumavale.dat.bad/notes"), "mine");
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE("start " + std::to_string(start));
-        WriteFile(dat(), Damaged(start));
+        WriteFileBytes(dat(), Damaged(start));
         const std::string kept = "lumavale.dat.bad." + std::to_string(start);
 
         const std::string errors = PlayAndQuit(dir.path());
@@ -154,17 +146,17 @@ TEST_F(ProgramOnUnusablePlayerData, DamagedFilesAreEachKeptUnderANameNothingHeld
                               " and the game starts from the defaults.\n");
         EXPECT_TRUE(SavedDefaults(dat()));
     }
-    EXPECT_EQ(ReadFile(Named("lumavale.dat.bad/notes")), "mine");
-    EXPECT_EQ(ReadFile(Named("lumavale.dat.bad.1")), Damaged(1));
-    EXPECT_EQ(ReadFile(Named("lumavale.dat.bad.2")), Damaged(2));
+    EXPECT_EQ(ReadFileBytes(Named("lumavale.dat.bad/notes")), "mine");
+    EXPECT_EQ(ReadFileBytes(Named("lumavale.dat.bad.1")), Damaged(1));
+    EXPECT_EQ(ReadFileBytes(Named("lumavale.dat.bad.2")), Damaged(2));
 }
 
 // Every set-aside name is taken: the damaged file stays where it is, and
 // neither the start nor the end of the game writes over it.
 TEST_F(ProgramOnUnusablePlayerData, DamagedContentThatCannotBeKeptIsNeverSavedOver) {
     for (int number = 0; number < kSetAsideNames; ++number)
-        WriteFile(Named(SetAsideName(kFiles.playerDataFile, number)), "taken");
-    WriteFile(dat(), Damaged(1));
+        WriteFileBytes(Named(SetAsideName(kFiles.playerDataFile, number)), "taken");
+    WriteFileBytes(dat(), Damaged(1));
 
     const std::string errors = PlayAndQuit(dir.path());
 
@@ -172,8 +164,8 @@ TEST_F(ProgramOnUnusablePlayerData, DamagedContentThatCannotBeKeptIsNeverSavedOv
                           " and could not be kept under another name (every name up to "
                           "lumavale.dat.bad.999 is taken); " +
                           kLeftAlone);
-    EXPECT_EQ(ReadFile(dat()), Damaged(1));
-    EXPECT_EQ(ReadFile(Named("lumavale.dat.bad")), "taken");
+    EXPECT_EQ(ReadFileBytes(dat()), Damaged(1));
+    EXPECT_EQ(ReadFileBytes(Named("lumavale.dat.bad")), "taken");
     EXPECT_FALSE(HoldsTemporaryFiles(dir.path()));
 }
 
@@ -183,7 +175,7 @@ TEST_F(ProgramOnUnusablePlayerData, DamagedContentThatCannotBeKeptIsNeverSavedOv
 // left as it is, and its owner's next start finds every score.
 TEST_F(ProgramOnUnusablePlayerData, AFileTheUserMayNotReadIsLeftAsItIs) {
     const std::string before = PlayerData();
-    WriteFile(dat(), before);
+    WriteFileBytes(dat(), before);
     fs::permissions(dat(), fs::perms::owner_read | fs::perms::owner_write);
     fs::permissions(dir.path(), fs::perms::all);
     constexpr uid_t kNobody = 65534;
@@ -197,7 +189,7 @@ TEST_F(ProgramOnUnusablePlayerData, AFileTheUserMayNotReadIsLeftAsItIs) {
     EXPECT_EQ(errors, std::string("Lumavale: lumavale.dat could not be read (Permission "
                                   "denied); ") +
                           kLeftAlone);
-    EXPECT_EQ(ReadFile(dat()), before);
+    EXPECT_EQ(ReadFileBytes(dat()), before);
     EXPECT_FALSE(fs::exists(Named("lumavale.dat.bad")));
 
     EXPECT_EQ(PlayAndQuit(dir.path()), "");
@@ -212,7 +204,7 @@ TEST_F(ProgramOnUnusablePlayerData, NoFreeDescriptorNeverCostsTheScores) {
     bool refused = false;
     for (rlim_t limit = 3; limit <= 8; ++limit) {
         SCOPED_TRACE("open files at most " + std::to_string(limit));
-        WriteFile(dat(), PlayerData());
+        WriteFileBytes(dat(), PlayerData());
         AppProcess program(dir.path(), AppProcess::Screen::Dummy, {}, [limit] {
             const rlimit few{limit, limit};
             setrlimit(RLIMIT_NOFILE, &few);
@@ -317,7 +309,7 @@ TEST_F(ProgramOnUnusablePlayerData, WhereNothingCanBeWrittenTheMessagesSayWhatIs
         if (!own.Mounted())
             GTEST_SKIP() << "no small filesystem can be mounted here: " << std::strerror(errno);
         if (c.damaged)
-            WriteFile(own.path() / kFiles.playerDataFile, Damaged(1));
+            WriteFileBytes(own.path() / kFiles.playerDataFile, Damaged(1));
         if (c.readOnly)
             ASSERT_TRUE(own.MakeReadOnly()) << std::strerror(errno);
         else
@@ -327,7 +319,7 @@ TEST_F(ProgramOnUnusablePlayerData, WhereNothingCanBeWrittenTheMessagesSayWhatIs
 
         EXPECT_EQ(errors, c.expected);
         if (c.kept) {
-            EXPECT_EQ(ReadFile(own.path() / c.kept), Damaged(1));
+            EXPECT_EQ(ReadFileBytes(own.path() / c.kept), Damaged(1));
         }
         EXPECT_EQ(fs::exists(own.path() / kFiles.playerDataFile), c.readOnly && c.damaged);
         EXPECT_FALSE(HoldsTemporaryFiles(own.path()));
