@@ -63,21 +63,26 @@ TEST(ShutdownWithoutABoard, WritesAnEmptyRecord) {
     EXPECT_FALSE(data.failed);
 }
 
-TEST(ShutdownLetsGo, OfEveryScreenSpriteSetAndTheScreenStack) {
-    AppHarness app;
-    ASSERT_TRUE(app.StartPlaying());
-    app.Shutdown();
+// No screen, sprite set or screen stack is left of a run.
+void ExpectNothingLeftOfTheRun() {
     EXPECT_EQ(g_battleField, nullptr);
     EXPECT_EQ(g_introWnd, nullptr);
-    EXPECT_EQ(g_restartWnd, nullptr);
-    EXPECT_EQ(g_clearTop10Wnd, nullptr);
-    EXPECT_EQ(g_exitWnd, nullptr);
     EXPECT_TRUE(g_buttonClips.empty());
     EXPECT_TRUE(g_pictureClips.empty());
     EXPECT_TRUE(g_panelClips.empty());
     EXPECT_FALSE(g_buttonClipsLoaded);
     EXPECT_FALSE(g_pictureClipsLoaded);
     EXPECT_EQ(g_screenHolder.current, nullptr);
+}
+
+TEST(ShutdownLetsGo, OfEveryScreenSpriteSetAndTheScreenStack) {
+    AppHarness app;
+    ASSERT_TRUE(app.StartPlaying());
+    app.Shutdown();
+    ExpectNothingLeftOfTheRun();
+    EXPECT_EQ(g_restartWnd, nullptr);
+    EXPECT_EQ(g_clearTop10Wnd, nullptr);
+    EXPECT_EQ(g_exitWnd, nullptr);
     EXPECT_EQ(g_screenHolder.capture, nullptr);
 }
 
@@ -89,14 +94,7 @@ TEST(ShutdownLetsGo, OfAHalfMadeStartSoTheNextStartBuildsEverythingAgain) {
         app.dir().Remove("clp/jp9.clp");
         EXPECT_FALSE(app.Start());
         EXPECT_EQ(app.exitCode(), kReinstallExitCode);
-        EXPECT_EQ(g_battleField, nullptr);
-        EXPECT_EQ(g_introWnd, nullptr);
-        EXPECT_TRUE(g_buttonClips.empty());
-        EXPECT_TRUE(g_pictureClips.empty());
-        EXPECT_TRUE(g_panelClips.empty());
-        EXPECT_FALSE(g_buttonClipsLoaded);
-        EXPECT_FALSE(g_pictureClipsLoaded);
-        EXPECT_EQ(g_screenHolder.current, nullptr);
+        ExpectNothingLeftOfTheRun();
     }
     AppHarness next;
     ASSERT_TRUE(next.StartGame());
