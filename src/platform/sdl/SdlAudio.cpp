@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlAudio.h"
 
+#include "platform/sdl/FluidSynthMusic.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <climits>
@@ -35,36 +37,60 @@ double centibelGain(int centibels) {
     return std::pow(10.0, centibels / 2000.0);
 }
 
+// A Standard MIDI File of the game is a few kilobytes; anything near this is not one.
+constexpr Sint64 kMaxMidiBytes = 16 << 20;
+
 bool isFile(const std::string& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
 }
 
-// Whether any of the soundfonts SDL_SOUNDFONTS lists (separated by ';') is there.
-bool anyListedSoundFont(const std::string& list) {
-    std::size_t start = 0;
-    for (std::size_t end; (end = list.find(';', start)) != std::string::npos; start = end + 1) {
-        if (isFile(list.substr(start, end - start)))
-            return true;
-    }
-    return isFile(list.substr(start));
-}
-
-// False when no soundfont can be had, so that music cannot play.
-bool chooseSoundFont() {
-    // SDL_SOUNDFONTS, when set, is the user's (or a test's) choice; clearing our own choice
-    // of an earlier opening lets SDL_mixer read it.
+// The soundfonts the music is played with: those SDL_SOUNDFONTS lists (separated by ';')
+// that are there, when it is set (the user's or a test's choice); otherwise the first of
+// the General MIDI soundfonts Debian installs. Empty when music cannot play.
+std::vector<std::string> chooseSoundFonts() {
+    std::vector<std::string> chosen;
     if (const char* listed = std::getenv("SDL_SOUNDFONTS")) {
-        Mix_SetSoundFonts(nullptr);
-        return anyListedSoundFont(listed);
+        const std::string list = listed;
+        std::size_t start = 0;
+        while (start <= list.size()) {
+            std::size_t end = list.find(';', start);
+            if (end == std::string::npos)
+                end = list.size();
+            const std::string path = list.substr(start, end - start);
+            if (isFile(path))
+                chosen.push_back(path);
+            start = end + 1;
+        }
+        return chosen;
     }
     for (const char* path : kSoundFonts) {
         if (isFile(path)) {
-            Mix_SetSoundFonts(path);
-            return true;
+            chosen.push_back(path);
+            break;
         }
     }
-    return false;
+    return chosen;
+}
+
+// The whole of a MIDI file, or nothing when it is not a Standard MIDI File of a sane size.
+// FluidSynth takes any bytes and fails only when it plays them, which would look like a
+// track that has ended; only a Standard MIDI File gets that far.
+std::vector<char> readMidiFile(const std::string& path) {
+    // The path goes to the file reader as it is; nothing is parsed out of it.
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file)
+        return {};
+    std::vector<char> bytes;
+    const Sint64 size = SDL_RWsize(file);
+    if (size >= 4 && size <= kMaxMidiBytes) {
+        bytes.resize(static_cast<std::size_t>(size));
+        if (SDL_RWread(file, bytes.data(), 1, bytes.size()) != bytes.size() ||
+            std::memcmp(bytes.data(), "MThd", 4) != 0)
+            bytes.clear();
+    }
+    SDL_RWclose(file);
+    return bytes;
 }
 
 // SDL keeps per-thread data (its error text) for every thread that calls it and frees it
@@ -99,17 +125,32 @@ public:
         std::lock_guard<std::mutex> guard(lock_);
         if (holders_ == 0 || --holders_ > 0)
             return;
-        Mix_HaltMusic();
+        music_.reset();
+        musicFailed_ = false;
         Mix_CloseAudio();
-        Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     void setMusicVolume(int volume) {
         std::lock_guard<std::mutex> guard(lock_);
         musicVolume_ = volume;
-        if (holders_ > 0)
-            Mix_VolumeMusic(musicVolume_);
+        if (music_)
+            music_->setVolume(musicVolume_);
+    }
+
+    // The synthesizer, built for the first tune while the device is held; null without a
+    // soundfont or when FluidSynth cannot be set up.
+    FluidSynthMusic* music() {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (holders_ == 0)
+            return nullptr;
+        if (!music_ && !musicFailed_) {
+            music_ = FluidSynthMusic::create(chooseSoundFonts());
+            musicFailed_ = !music_;
+            if (music_)
+                music_->setVolume(musicVolume_);
+        }
+        return music_.get();
     }
 
 private:
@@ -123,14 +164,12 @@ private:
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
-        if (!chooseSoundFont() && !noSoundFontReported_) {
+        if (chooseSoundFonts().empty() && !noSoundFontReported_) {
             noSoundFontReported_ = true;
             std::fprintf(stderr, "Lumavale: no General MIDI soundfont (install timgm6mb-soundfont, "
                                  "or name one in SDL_SOUNDFONTS); the game plays on without "
                                  "music.\n");
         }
-        Mix_Init(MIX_INIT_MID);
-        Mix_VolumeMusic(musicVolume_);
         return true;
     }
 
@@ -146,6 +185,8 @@ private:
     std::mutex lock_;
     int holders_ = 0;
     int musicVolume_ = MIX_MAX_VOLUME;
+    std::unique_ptr<FluidSynthMusic> music_;
+    bool musicFailed_ = false;
     bool noDeviceReported_ = false;
     bool noSoundFontReported_ = false;
 };
@@ -356,22 +397,10 @@ SdlAudio::Voice* SdlAudio::findVoice(int voice) const {
     return voices_[static_cast<std::size_t>(voice)].get();
 }
 
-struct SdlSequencer::Track {
-    Mix_Music* music = nullptr;
-
-    explicit Track(Mix_Music* loaded) : music(loaded) {}
-    Track(const Track&) = delete;
-    Track& operator=(const Track&) = delete;
-    ~Track() {
-        Mix_HaltMusic();
-        Mix_FreeMusic(music);
-    }
-};
-
 SdlSequencer::SdlSequencer() = default;
 
 SdlSequencer::~SdlSequencer() {
-    track_.reset();
+    close();
     if (deviceHeld_)
         MixerDevice::instance().release();
 }
@@ -387,41 +416,31 @@ bool SdlSequencer::open(const std::string& path) {
         if (!deviceHeld_)
             return false;
     }
-    // The path goes to the file reader as it is; nothing is parsed out of it.
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (!file)
+    const std::vector<char> midi = readMidiFile(path);
+    if (midi.empty())
         return false;
-    // FluidSynth takes any bytes and fails only when it plays them, which would look like
-    // a track that has ended; only a Standard MIDI File gets that far.
-    char magic[4] = {};
-    const bool midi = SDL_RWread(file, magic, 1, 4) == 4 && std::memcmp(magic, "MThd", 4) == 0;
-    if (!midi || SDL_RWseek(file, 0, RW_SEEK_SET) != 0) {
-        SDL_RWclose(file);
+    FluidSynthMusic* music = MixerDevice::instance().music();
+    if (!music || !music->load(midi))
         return false;
-    }
-    Mix_Music* music = Mix_LoadMUSType_RW(file, MUS_MID, SDL_TRUE);
-    if (!music)
-        return false;
-    track_ = std::make_unique<Track>(music);
+    music_ = music;
     return true;
 }
 
 void SdlSequencer::play() {
-    if (track_)
-        Mix_PlayMusic(track_->music, 1);
+    if (music_)
+        music_->play();
 }
 
 void SdlSequencer::close() {
-    track_.reset();
+    if (music_)
+        music_->stop();
+    music_ = nullptr;
 }
 
 Sequencer::Mode SdlSequencer::mode() {
-    if (!track_)
+    if (!music_)
         return Mode::Failed;
-    // A paused stream also counts as playing, so ask for the pause first.
-    if (Mix_PausedMusic())
-        return Mode::Paused;
-    return Mix_PlayingMusic() ? Mode::Playing : Mode::Stopped;
+    return music_->playing() ? Mode::Playing : Mode::Stopped;
 }
 
 } // namespace platform

@@ -1,0 +1,158 @@
+#include "platform/sdl/FluidSynthMusic.h"
+
+#include <SDL_mixer.h>
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+constexpr int kChannels = 2;
+// Frames rendered per step when the device's rate or layout needs a conversion.
+constexpr int kRenderFrames = 256;
+
+// FluidSynth reports a soundfont or a file it cannot read on stderr; the callers say what
+// that means for the game, once.
+void silenceFluidSynthLog() {
+    fluid_set_log_function(FLUID_ERR, nullptr, nullptr);
+    fluid_set_log_function(FLUID_WARN, nullptr, nullptr);
+    fluid_set_log_function(FLUID_INFO, nullptr, nullptr);
+}
+
+} // namespace
+
+std::unique_ptr<FluidSynthMusic> FluidSynthMusic::create(const std::vector<std::string>& soundFonts,
+                                                         const SynthSetup& setup) {
+    std::unique_ptr<FluidSynthMusic> music(new FluidSynthMusic);
+    if (!music->open(soundFonts, setup))
+        return nullptr;
+    Mix_HookMusic(&FluidSynthMusic::mixInto, music.get());
+    music->hooked_ = true;
+    return music;
+}
+
+bool FluidSynthMusic::open(const std::vector<std::string>& soundFonts, const SynthSetup& setup) {
+    int deviceRate = 0;
+    Uint16 deviceFormat = 0;
+    int deviceChannels = 0;
+    if (!Mix_QuerySpec(&deviceRate, &deviceFormat, &deviceChannels))
+        return false;
+    silenceFluidSynthLog();
+    settings_ = new_fluid_settings();
+    if (!settings_)
+        return false;
+    fluid_settings_setnum(settings_, "synth.sample-rate", setup.sampleRate);
+    fluid_settings_setint(settings_, "synth.polyphony", setup.polyphony);
+    fluid_settings_setint(settings_, "synth.reverb.active", setup.reverb ? 1 : 0);
+    fluid_settings_setint(settings_, "synth.chorus.active", setup.chorus ? 1 : 0);
+    fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+    // Every call comes under lock_.
+    fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
+    synth_ = new_fluid_synth(settings_);
+    if (!synth_)
+        return false;
+    for (const std::string& path : soundFonts)
+        fluid_synth_sfload(synth_, path.c_str(), 1);
+    if (fluid_synth_sfcount(synth_) == 0)
+        return false;
+    double rate = 0;
+    fluid_settings_getnum(settings_, "synth.sample-rate", &rate);
+    const int synthRate = static_cast<int>(rate);
+    if (synthRate != deviceRate || deviceFormat != AUDIO_S16SYS || deviceChannels != kChannels) {
+        stream_ = SDL_NewAudioStream(AUDIO_S16SYS, kChannels, synthRate, deviceFormat,
+                                     static_cast<Uint8>(deviceChannels), deviceRate);
+        if (!stream_)
+            return false;
+        rendered_.resize(static_cast<std::size_t>(kRenderFrames) * kChannels);
+    }
+    return true;
+}
+
+FluidSynthMusic::~FluidSynthMusic() {
+    // Once this returns the mixer no longer calls the hook.
+    if (hooked_)
+        Mix_HookMusic(nullptr, nullptr);
+    if (player_)
+        delete_fluid_player(player_);
+    if (synth_)
+        delete_fluid_synth(synth_);
+    if (settings_)
+        delete_fluid_settings(settings_);
+    if (stream_)
+        SDL_FreeAudioStream(stream_);
+}
+
+bool FluidSynthMusic::load(const std::vector<char>& midi) {
+    stop();
+    std::lock_guard<std::mutex> guard(lock_);
+    player_ = new_fluid_player(synth_);
+    if (player_ && fluid_player_add_mem(player_, midi.data(), midi.size()) == FLUID_OK)
+        return true;
+    if (player_)
+        delete_fluid_player(player_);
+    player_ = nullptr;
+    return false;
+}
+
+void FluidSynthMusic::play() {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (player_)
+        fluid_player_play(player_);
+}
+
+void FluidSynthMusic::stop() {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!player_)
+        return;
+    fluid_player_stop(player_);
+    delete_fluid_player(player_);
+    player_ = nullptr;
+    // As a freshly built synthesizer: no voice sounds on, no controller carries over.
+    fluid_synth_system_reset(synth_);
+}
+
+bool FluidSynthMusic::hasTrack() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return player_ != nullptr;
+}
+
+bool FluidSynthMusic::playing() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return player_ && fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING;
+}
+
+void FluidSynthMusic::setVolume(int volume) {
+    std::lock_guard<std::mutex> guard(lock_);
+    fluid_synth_set_gain(synth_,
+                         static_cast<float>(SynthGainAtFullVolume * volume / MIX_MAX_VOLUME));
+}
+
+void SDLCALL FluidSynthMusic::mixInto(void* self, Uint8* stream, int bytes) {
+    static_cast<FluidSynthMusic*>(self)->render(stream, bytes);
+}
+
+// The mixer hands over its stream filled with silence, before the effects are mixed in.
+void FluidSynthMusic::render(Uint8* stream, int bytes) {
+    std::lock_guard<std::mutex> guard(lock_);
+    const bool sounding = (player_ && fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING) ||
+                          fluid_synth_get_active_voice_count(synth_) > 0;
+    if (!sounding) {
+        if (stream_)
+            SDL_AudioStreamClear(stream_);
+        return;
+    }
+    if (!stream_) {
+        const int frames = bytes / static_cast<int>(kChannels * sizeof(Sint16));
+        fluid_synth_write_s16(synth_, frames, stream, 0, kChannels, stream, 1, kChannels);
+        return;
+    }
+    while (SDL_AudioStreamAvailable(stream_) < bytes) {
+        fluid_synth_write_s16(synth_, kRenderFrames, rendered_.data(), 0, kChannels,
+                              rendered_.data(), 1, kChannels);
+        if (SDL_AudioStreamPut(stream_, rendered_.data(),
+                               static_cast<int>(rendered_.size() * sizeof(Sint16))) != 0)
+            return;
+    }
+    SDL_AudioStreamGet(stream_, stream, bytes);
+}
+
+} // namespace platform

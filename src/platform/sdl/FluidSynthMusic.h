@@ -1,0 +1,75 @@
+#pragma once
+
+// The game's tunes, rendered by one FluidSynth synthesizer straight into SDL_mixer's music
+// stream (Mix_HookMusic). SDL_mixer's own MIDI player builds a synthesizer for every tune
+// with FluidSynth's defaults: 256 voices, reverb and chorus, and the soundfont loaded again
+// each time. Ours is built once, with what four-part tunes need, and renders nothing while
+// nothing sounds. `SynthSetup` says what that is and what it costs the music.
+//
+// The mixer's audio thread renders; the music worker opens and plays tracks; the window's
+// thread sets the volume. One lock keeps them apart.
+
+#include <SDL.h>
+#include <fluidsynth.h>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct SynthSetup {
+    // Renders at half the output rate; the mixer's stream doubles it. The soundfont's
+    // samples hold little above 11 kHz, and the synthesizer's work is per rendered sample.
+    int sampleRate = 22050;
+    // The busiest tune holds about 50 voices, most of them the tails of released notes;
+    // when more are asked for, the quietest of those tails end first.
+    int polyphony = 32;
+    // The tunes ask for neither effect (no reverb or chorus controllers); the defaults of
+    // FluidSynth would add a faint room and shimmer at a third of the synthesizer's time.
+    bool reverb = false;
+    bool chorus = false;
+};
+
+// FluidSynth's gain at the synthesizer line's full volume; the line scales it linearly.
+// SDL_mixer's MIDI player used 1.2, which the music has been mixed for.
+constexpr double SynthGainAtFullVolume = 1.2;
+
+class FluidSynthMusic {
+public:
+    // Null when FluidSynth cannot be set up for the open mixer device or none of the
+    // soundfonts loads. The mixer device must be open; the music hook is installed.
+    static std::unique_ptr<FluidSynthMusic> create(const std::vector<std::string>& soundFonts,
+                                                   const SynthSetup& setup = {});
+    ~FluidSynthMusic();
+    FluidSynthMusic(const FluidSynthMusic&) = delete;
+    FluidSynthMusic& operator=(const FluidSynthMusic&) = delete;
+
+    // Replaces the track with a Standard MIDI File's bytes; false when FluidSynth refuses
+    // them, which leaves no track.
+    bool load(const std::vector<char>& midi);
+    void play();
+    // Takes the track away and cuts whatever still sounds.
+    void stop();
+    bool hasTrack() const;
+    bool playing() const;
+    // 0 ... MIX_MAX_VOLUME, as the synthesizer line's volume reaches the mixer.
+    void setVolume(int volume);
+
+private:
+    FluidSynthMusic() = default;
+    bool open(const std::vector<std::string>& soundFonts, const SynthSetup& setup);
+    static void SDLCALL mixInto(void* self, Uint8* stream, int bytes);
+    void render(Uint8* stream, int bytes);
+
+    mutable std::mutex lock_;
+    fluid_settings_t* settings_ = nullptr;
+    fluid_synth_t* synth_ = nullptr;
+    fluid_player_t* player_ = nullptr;
+    // Converts the synthesizer's 16-bit stereo to the device's rate and layout.
+    SDL_AudioStream* stream_ = nullptr;
+    std::vector<Sint16> rendered_;
+    bool hooked_ = false;
+};
+
+} // namespace platform
