@@ -19,16 +19,18 @@
 namespace platform {
 
 struct SynthSetup {
-    // Renders at half the output rate; the mixer's stream doubles it. The soundfont's
-    // samples hold little above 11 kHz, and the synthesizer's work is per rendered sample.
+    // Renders at half the output rate; the mixer's stream doubles it. The synthesizer's
+    // work is per rendered sample, and the tunes hold little above 11 kHz: 34 dB below the
+    // whole in the one with a drum kit (the top of its cymbals), 48 dB in the others.
     int sampleRate = 22050;
     // The busiest tune holds about 50 voices, most of them the tails of released notes;
     // when more are asked for, the quietest of those tails end first.
     int polyphony = 32;
-    // The tunes ask for neither effect (no reverb or chorus controllers); the defaults of
-    // FluidSynth would add a faint room and shimmer at a third of the synthesizer's time.
+    // The soundfont's strings and pads send to the chorus (a decibel of the waltz and its
+    // width); the reverb, which no tune asks for, would add a faint room (0.03 dB) at a
+    // quarter of the synthesizer's time.
     bool reverb = false;
-    bool chorus = false;
+    bool chorus = true;
 };
 
 // FluidSynth's gain at the synthesizer line's full volume; the line scales it linearly.
