@@ -106,8 +106,10 @@ void FluidSynthMusic::stop() {
     fluid_player_stop(player_);
     delete_fluid_player(player_);
     player_ = nullptr;
-    // As a freshly built synthesizer: no voice sounds on, no controller carries over.
+    // As a freshly built synthesizer: no controller carries over and no voice sounds on.
+    // The reset alone only releases the notes, and a cut that comes before it is undone.
     fluid_synth_system_reset(synth_);
+    fluid_synth_all_sounds_off(synth_, -1);
 }
 
 bool FluidSynthMusic::hasTrack() const {
