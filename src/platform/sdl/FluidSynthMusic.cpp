@@ -25,8 +25,6 @@ std::unique_ptr<FluidSynthMusic> FluidSynthMusic::create(const std::vector<std::
     std::unique_ptr<FluidSynthMusic> music(new FluidSynthMusic);
     if (!music->open(soundFonts, setup))
         return nullptr;
-    Mix_HookMusic(&FluidSynthMusic::mixInto, music.get());
-    music->hooked_ = true;
     return music;
 }
 
@@ -69,8 +67,7 @@ bool FluidSynthMusic::open(const std::vector<std::string>& soundFonts, const Syn
 
 FluidSynthMusic::~FluidSynthMusic() {
     // Once this returns the mixer no longer calls the hook.
-    if (hooked_)
-        Mix_HookMusic(nullptr, nullptr);
+    hook(false);
     if (player_)
         delete_fluid_player(player_);
     if (synth_)
@@ -94,27 +91,39 @@ bool FluidSynthMusic::load(const std::vector<char>& midi) {
 }
 
 void FluidSynthMusic::play() {
-    std::lock_guard<std::mutex> guard(lock_);
-    if (player_)
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (!player_)
+            return;
         fluid_player_play(player_);
+    }
+    hook(true);
 }
 
 void FluidSynthMusic::stop() {
-    std::lock_guard<std::mutex> guard(lock_);
-    if (!player_)
-        return;
-    fluid_player_stop(player_);
-    delete_fluid_player(player_);
-    player_ = nullptr;
-    // As a freshly built synthesizer: no controller carries over and no voice sounds on.
-    // The reset alone only releases the notes, and a cut that comes before it is undone.
-    fluid_synth_system_reset(synth_);
-    fluid_synth_all_sounds_off(synth_, -1);
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (!player_)
+            return;
+        fluid_player_stop(player_);
+        delete_fluid_player(player_);
+        player_ = nullptr;
+        // As a freshly built synthesizer: no controller carries over and no voice sounds
+        // on. The reset alone only releases the notes, and a cut that comes before it is
+        // undone.
+        fluid_synth_system_reset(synth_);
+        fluid_synth_all_sounds_off(synth_, -1);
+    }
+    hook(false);
 }
 
-bool FluidSynthMusic::hasTrack() const {
-    std::lock_guard<std::mutex> guard(lock_);
-    return player_ != nullptr;
+// The mixer calls the hook with its device locked, and the hook takes lock_: setting it
+// under lock_ could deadlock. Without music the mixer is not asked to call anything.
+void FluidSynthMusic::hook(bool on) {
+    if (on == hooked_)
+        return;
+    Mix_HookMusic(on ? &FluidSynthMusic::mixInto : nullptr, on ? this : nullptr);
+    hooked_ = on;
 }
 
 bool FluidSynthMusic::playing() const {

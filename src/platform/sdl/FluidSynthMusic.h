@@ -40,7 +40,8 @@ constexpr double SynthGainAtFullVolume = 1.2;
 class FluidSynthMusic {
 public:
     // Null when FluidSynth cannot be set up for the open mixer device or none of the
-    // soundfonts loads. The mixer device must be open; the music hook is installed.
+    // soundfonts loads. The mixer device must be open; the music hook is installed while
+    // a track plays or has played, and taken away when the track is.
     static std::unique_ptr<FluidSynthMusic> create(const std::vector<std::string>& soundFonts,
                                                    const SynthSetup& setup = {});
     ~FluidSynthMusic();
@@ -53,7 +54,6 @@ public:
     void play();
     // Takes the track away and cuts whatever still sounds.
     void stop();
-    bool hasTrack() const;
     bool playing() const;
     // 0 ... MIX_MAX_VOLUME, as the synthesizer line's volume reaches the mixer.
     void setVolume(int volume);
@@ -61,6 +61,7 @@ public:
 private:
     FluidSynthMusic() = default;
     bool open(const std::vector<std::string>& soundFonts, const SynthSetup& setup);
+    void hook(bool on);
     static void SDLCALL mixInto(void* self, Uint8* stream, int bytes);
     void render(Uint8* stream, int bytes);
 
@@ -71,6 +72,7 @@ private:
     // Converts the synthesizer's 16-bit stereo to the device's rate and layout.
     SDL_AudioStream* stream_ = nullptr;
     std::vector<Sint16> rendered_;
+    // Set and read only by the thread that opens, plays and closes tracks.
     bool hooked_ = false;
 };
 
