@@ -2,6 +2,7 @@
 
 #include <SDL_mixer.h>
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -55,14 +56,17 @@ bool FluidSynthMusic::open(const std::vector<std::string>& soundFonts, const Syn
     double rate = 0;
     fluid_settings_getnum(settings_, "synth.sample-rate", &rate);
     const int synthRate = static_cast<int>(rate);
-    if (synthRate != deviceRate || deviceFormat != AUDIO_S16SYS || deviceChannels != kChannels) {
-        stream_ = SDL_NewAudioStream(AUDIO_S16SYS, kChannels, synthRate, deviceFormat,
-                                     static_cast<Uint8>(deviceChannels), deviceRate);
-        if (!stream_)
-            return false;
-        rendered_.resize(static_cast<std::size_t>(kRenderFrames) * kChannels);
+    const bool sameLayout = deviceFormat == AUDIO_S16SYS && deviceChannels == kChannels;
+    if (sameLayout && deviceRate == synthRate)
+        return true;
+    rendered_.resize(static_cast<std::size_t>(kRenderFrames) * kChannels);
+    if (sameLayout && deviceRate == 2 * synthRate) {
+        doubler_ = std::make_unique<RateDoubler>();
+        return true;
     }
-    return true;
+    stream_ = SDL_NewAudioStream(AUDIO_S16SYS, kChannels, synthRate, deviceFormat,
+                                 static_cast<Uint8>(deviceChannels), deviceRate);
+    return stream_ != nullptr;
 }
 
 FluidSynthMusic::~FluidSynthMusic() {
@@ -149,6 +153,20 @@ void FluidSynthMusic::render(Uint8* stream, int bytes) {
     if (!sounding) {
         if (stream_)
             SDL_AudioStreamClear(stream_);
+        if (doubler_)
+            *doubler_ = RateDoubler();
+        doubled_.clear();
+        return;
+    }
+    if (doubler_) {
+        const std::size_t wanted = static_cast<std::size_t>(bytes) / sizeof(Sint16);
+        while (doubled_.size() < wanted) {
+            fluid_synth_write_s16(synth_, kRenderFrames, rendered_.data(), 0, kChannels,
+                                  rendered_.data(), 1, kChannels);
+            doubler_->process(rendered_.data(), kRenderFrames, doubled_);
+        }
+        std::memcpy(stream, doubled_.data(), wanted * sizeof(Sint16));
+        doubled_.erase(doubled_.begin(), doubled_.begin() + static_cast<std::ptrdiff_t>(wanted));
         return;
     }
     if (!stream_) {

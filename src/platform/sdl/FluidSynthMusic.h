@@ -9,6 +9,8 @@
 // The mixer's audio thread renders; the music worker opens and plays tracks; the window's
 // thread sets the volume. One lock keeps them apart.
 
+#include "platform/sdl/RateDoubler.h"
+
 #include <SDL.h>
 #include <fluidsynth.h>
 #include <memory>
@@ -19,7 +21,7 @@
 namespace platform {
 
 struct SynthSetup {
-    // Renders at half the output rate; the mixer's stream doubles it. The synthesizer's
+    // Renders at half the output rate, which is then doubled. The synthesizer's
     // work is per rendered sample, and the tunes hold little above 11 kHz: 34 dB below the
     // whole in the one with a drum kit (the top of its cymbals), 48 dB in the others.
     int sampleRate = 22050;
@@ -69,7 +71,11 @@ private:
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     fluid_player_t* player_ = nullptr;
-    // Converts the synthesizer's 16-bit stereo to the device's rate and layout.
+    // Doubles the synthesizer's rate for a device at twice its rate (16-bit stereo);
+    // SDL's converter, for any other device, costs a quarter of what the synthesizer does.
+    std::unique_ptr<RateDoubler> doubler_;
+    std::vector<Sint16> doubled_;
+    // Converts the synthesizer's 16-bit stereo to the device's rate and layout otherwise.
     SDL_AudioStream* stream_ = nullptr;
     std::vector<Sint16> rendered_;
     // Set and read only by the thread that opens, plays and closes tracks.
