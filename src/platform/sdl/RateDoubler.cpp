@@ -1,7 +1,6 @@
 #include "platform/sdl/RateDoubler.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace platform {
 namespace {
@@ -14,8 +13,10 @@ constexpr int kChannels = 2;
 constexpr float kWeights[RateDoubler::Reach] = {0.627753f, -0.186902f, 0.089052f, -0.044455f,
                                                 0.020883f, -0.008619f, 0.002834f, -0.000547f};
 
+// Rounded half away from zero, as lround would, without a library call per sample.
 std::int16_t toSample(float value) {
-    return static_cast<std::int16_t>(std::clamp(std::lround(value), -32768L, 32767L));
+    const float clipped = std::clamp(value, -32768.0f, 32767.0f);
+    return static_cast<std::int16_t>(clipped < 0 ? clipped - 0.5f : clipped + 0.5f);
 }
 
 } // namespace
