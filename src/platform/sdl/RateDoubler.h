@@ -22,7 +22,7 @@ public:
 
 private:
     // The last 2 * Reach input frames, then the frames of the current call.
-    std::vector<float> window_ = std::vector<float>(2 * Reach * 2, 0.0f);
+    std::vector<float> window_ = std::vector<float>(std::size_t{2} * Reach * 2, 0.0f);
 };
 
 } // namespace platform
