@@ -1,8 +1,9 @@
 // The real program on an X server: how long it takes from the process's start
 // to its first presented frame (the intro, every archive loaded), what the
-// idle game screen costs at its 30 ms tick over 10 s (with the music off and
-// on), and the peak resident memory while a game is played (moves made with
-// the board's hint button).
+// game screen costs at its 30 ms tick over 20 s, the whole process in percent
+// of one core (idle, a move a second, the pause's self-playing board; with the
+// music off and on), and the peak resident memory while a game is played
+// (moves made with the board's hint button).
 // Each case starts the program in a fresh copy of build/game with SDL's dummy
 // audio driver. Needs an X display of its own (xvfb-run -a can hand two
 // programs started at once the same display); for example
@@ -12,6 +13,7 @@
 #include "support/AppScratchDir.h"
 #include "support/XvfbSupport.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
@@ -26,7 +28,17 @@ using gametest::AppProcess;
 using gametest::ScratchGameDir;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kIdleMs = 10000;
+constexpr int kMeasuredMs = 20000;
+
+// What the player does at the game screen while it is measured.
+enum class Activity { Idle, MoveASecond, PauseDemo };
+
+// Points of the 800 x 600 game window: the board's hint button plays a move
+// with all its cascades; the pause button starts the self-playing board.
+constexpr int kHintX = 738;
+constexpr int kHintY = 535;
+constexpr int kPauseX = 738;
+constexpr int kPauseY = 136;
 
 bool NeedsDisplay(benchmark::State& state) {
     if (std::getenv("DISPLAY") != nullptr)
@@ -109,28 +121,55 @@ void StartToFirstFrame(benchmark::State& state) {
     }
 }
 
-void IdleGameCpu(benchmark::State& state) {
+void ClickAt(const xvfb::WindowInfo& game, int x, int y) {
+    xvfb::xdotool(
+        {"mousemove", std::to_string(game.x + x), std::to_string(game.y + y), "click", "1"});
+}
+
+// Processor time over the measured span while the player does the activity.
+double CpuPercentWhile(pid_t pid, const xvfb::WindowInfo& game, Activity activity) {
+    const double cpuBefore = CpuSeconds(pid);
+    const auto wallBefore = Clock::now();
+    const auto end = wallBefore + std::chrono::milliseconds(kMeasuredMs);
+    while (Clock::now() < end) {
+        if (activity == Activity::MoveASecond)
+            ClickAt(game, kHintX, kHintY);
+        std::this_thread::sleep_until(std::min(end, Clock::now() + std::chrono::seconds(1)));
+    }
+    const std::chrono::duration<double> wall = Clock::now() - wallBefore;
+    return 100.0 * (CpuSeconds(pid) - cpuBefore) / wall.count();
+}
+
+void GameCpu(benchmark::State& state, Activity activity) {
     if (!NeedsDisplay(state))
         return;
     for (auto _ : state) {
         ScratchGameDir dir;
         AppProcess program(dir.path(), AppProcess::Screen::Inherited);
-        if (!GameWindow(program.Pid())) {
+        const auto game = GameWindow(program.Pid());
+        if (!game) {
             state.SkipWithError("no game window");
             return;
         }
         // F1 turns the music off: the synthesizer is most of what music costs.
         if (state.range(0) == 0)
             xvfb::xdotool({"key", "F1"});
-        // The first ticks build the board; idle is what comes after.
+        if (activity == Activity::PauseDemo)
+            ClickAt(*game, kPauseX, kPauseY);
+        // The first ticks build the board; what comes after is measured.
         std::this_thread::sleep_for(std::chrono::seconds(2));
-        const double cpuBefore = CpuSeconds(program.Pid());
-        const auto wallBefore = Clock::now();
-        std::this_thread::sleep_for(std::chrono::milliseconds(kIdleMs));
-        const std::chrono::duration<double> wall = Clock::now() - wallBefore;
-        state.counters["cpu_percent_of_one_core"] =
-            100.0 * (CpuSeconds(program.Pid()) - cpuBefore) / wall.count();
+        state.counters["cpu_percent_of_one_core"] = CpuPercentWhile(program.Pid(), *game, activity);
     }
+}
+
+void IdleGameCpu(benchmark::State& state) {
+    GameCpu(state, Activity::Idle);
+}
+void MoveASecondCpu(benchmark::State& state) {
+    GameCpu(state, Activity::MoveASecond);
+}
+void PauseDemoCpu(benchmark::State& state) {
+    GameCpu(state, Activity::PauseDemo);
 }
 
 void PeakMemoryWhilePlaying(benchmark::State& state) {
@@ -145,10 +184,8 @@ void PeakMemoryWhilePlaying(benchmark::State& state) {
             return;
         }
         // The hint button plays a move with all its cascades.
-        const std::string hintX = std::to_string(game->x + 738);
-        const std::string hintY = std::to_string(game->y + 535);
         for (int move = 0; move < 30; ++move) {
-            xvfb::xdotool({"mousemove", hintX, hintY, "click", "1"});
+            ClickAt(*game, kHintX, kHintY);
             std::this_thread::sleep_for(std::chrono::milliseconds(400));
         }
         state.counters["peak_resident_MiB"] = PeakResidentMiB(program.Pid());
@@ -161,6 +198,19 @@ BENCHMARK(StartToFirstFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kM
 BENCHMARK(IdleGameCpu)
     ->ArgName("music")
     ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK(MoveASecondCpu)
+    ->ArgName("music")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK(PauseDemoCpu)
+    ->ArgName("music")
     ->Arg(1)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)

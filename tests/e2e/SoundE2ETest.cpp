@@ -168,7 +168,7 @@ TEST_F(SoundE2E, EachTuneSitsUnderTheEffectsAndFadesOutWhenStopped) {
         tunes.push_back(loudness->integrated);
 
         // The stop may not step further from one sample to the next than the tune itself
-        // does; the fade takes four mixer chunks, under a tenth of a second.
+        // does; the fade takes 80 ms, under a tenth of a second.
         const std::size_t fade = stopped - std::min(stopped - again, MixCapture::Samples(100ms));
         const std::size_t before = fade - std::min(fade - again, MixCapture::Samples(1000ms));
         const int stopStep = e2e::MaxStep(samples, fade, stopped + MixCapture::kChannels);

@@ -211,6 +211,17 @@ TEST_F(EngineTest, DepthSortPutsDeepSpritesFirstAndKeepsTies) {
     screen.SortClipsByDepth();
     EXPECT_EQ(screen.clips,
               (std::vector<OClip*>{added[1], added[4], added[0], added[2], added[3]}));
+
+    // Sorting a sorted list again changes nothing; a sprite whose depth
+    // changed since moves to its new place, ties still in their order.
+    screen.SortClipsByDepth();
+    EXPECT_EQ(screen.clips,
+              (std::vector<OClip*>{added[1], added[4], added[0], added[2], added[3]}));
+    added[3]->depth = 5;
+    added[4]->depth = 1;
+    screen.SortClipsByDepth();
+    EXPECT_EQ(screen.clips,
+              (std::vector<OClip*>{added[1], added[3], added[4], added[0], added[2]}));
 }
 
 TEST(EngineSign, ThreeWays) {

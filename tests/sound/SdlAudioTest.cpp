@@ -174,6 +174,37 @@ TEST_F(SdlAudioTest, ClosingATrackThatPlaysFadesItOut) {
     EXPECT_LT(last, note / 10) << "the note was cut off";
 }
 
+// The note's loudest sample with the synthesizer line at a volume, for a track that
+// starts on a sequencer that has played before, so that one synthesizer serves both.
+TEST_F(SdlAudioTest, MusicFollowsTheSynthesizerLineFromTrackToTrack) {
+    WriteFile("music/note.mid", soundtest::NoteMidi(600));
+    platform::SdlSequencer sequencer;
+    const auto loudestAt = [&](int volume) {
+        platform::audio().line(platform::AudioLine::Synthesizer)->setVolume(volume);
+        const auto from = outputSize();
+        EXPECT_TRUE(sequencer.open("music/note.mid"));
+        sequencer.play();
+        return peakAfter(from, kBytesPerSecond);
+    };
+    const int full = loudestAt(platform::VolumeMaximum);
+    const int half = loudestAt(platform::VolumeMaximum / 2);
+    EXPECT_GT(full, 300);
+    EXPECT_NEAR(half, full / 2, full / 20);
+}
+
+TEST_F(SdlAudioTest, ClosingATrackSilencesTheMusic) {
+    WriteFile("music/note.mid", soundtest::NoteMidi(5000));
+    platform::SdlSequencer sequencer;
+    ASSERT_TRUE(sequencer.open("music/note.mid"));
+    sequencer.play();
+    ASSERT_TRUE(becomesLouderThan(0, 300));
+    sequencer.close();
+    EXPECT_EQ(sequencer.mode(), platform::Sequencer::Mode::Failed);
+    // What the device had taken before the close may still come out.
+    const auto closed = outputSize() + kBytesPerSecond / 4;
+    EXPECT_EQ(peakAfter(closed, kBytesPerSecond), 0);
+}
+
 TEST_F(SdlAudioTest, ASequencerPlaysATrackToItsEnd) {
     WriteFile("music/note.mid", soundtest::NoteMidi(300));
     platform::SdlSequencer sequencer;

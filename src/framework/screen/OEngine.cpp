@@ -128,8 +128,13 @@ void OEngine::AddControl(OClipControl* control) {
 }
 
 void OEngine::SortClipsByDepth() {
-    std::stable_sort(clips.begin(), clips.end(),
-                     [](const OClip* a, const OClip* b) { return a->depth > b->depth; });
+    const auto deeper = [](const OClip* a, const OClip* b) { return a->depth > b->depth; };
+    // The game screen sorts on every tick, and its order rarely changes: a
+    // list already in order is left as a stable sort would leave it, without
+    // the sort's buffer and moves.
+    if (std::is_sorted(clips.begin(), clips.end(), deeper))
+        return;
+    std::stable_sort(clips.begin(), clips.end(), deeper);
 }
 
 void OEngine::SetClipVisible(OClip* clip, bool visible) {

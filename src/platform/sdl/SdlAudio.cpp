@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlAudio.h"
 
 #include "platform/Files.h"
+#include "platform/sdl/FluidSynthMusic.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -24,21 +25,6 @@ constexpr int OutputChunk = 1024;
 // Far beyond any tune.
 constexpr std::size_t MaxMidiFileBytes = std::size_t{16} << 20;
 
-// FluidSynth's gain with the synthesizer line at full: the tunes then sit about 10 LU under
-// the cascade effect at its full volume, and music and effects together stay clear of full
-// scale. SDL_mixer 2 turns its music volume (0 to MIX_MAX_VOLUME) into FluidSynth's gain
-// linearly, reaching kMixerFullGain at MIX_MAX_VOLUME: six times FluidSynth's own default,
-// which drowned the effects.
-constexpr double kSynthGainAtFullLine = 0.75;
-constexpr double kMixerFullGain = 1.2;
-
-// A track cut off in the middle of a note clicks. It fades out instead, in steps of one
-// output chunk (about 23 ms), which FluidSynth smooths; the wait for the fade to finish is
-// bounded so that a stalled device cannot hold the music worker up.
-constexpr int kFadeOutMs = 80;
-constexpr Uint32 kFadeWaitMs = 500;
-constexpr Uint32 kFadePollMs = 5;
-
 // Where Debian's timgm6mb-soundfont puts its General MIDI soundfont, in order of preference.
 constexpr const char* SoundFonts[] = {
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
@@ -52,11 +38,6 @@ int mixVolume(double gain) {
     return volume == 0 && gain > 0 ? 1 : volume;
 }
 
-// The music volume that gives the synthesizer line's gain.
-int musicVolume(double lineGain) {
-    return mixVolume(lineGain * kSynthGainAtFullLine / kMixerFullGain);
-}
-
 double centibelGain(int centibels) {
     return std::pow(10.0, centibels / 2000.0);
 }
@@ -66,31 +47,45 @@ bool isFile(const std::string& path) {
     return std::filesystem::is_regular_file(path, error);
 }
 
-// Whether any of the soundfonts SDL_SOUNDFONTS lists (separated by ';') is there.
-bool anyListedSoundFont(const std::string& list) {
-    std::size_t start = 0;
-    for (std::size_t end; (end = list.find(';', start)) != std::string::npos; start = end + 1) {
-        if (isFile(list.substr(start, end - start)))
-            return true;
-    }
-    return isFile(list.substr(start));
-}
-
-// False when no soundfont can be had, so that music cannot play.
-bool chooseSoundFont() {
-    // SDL_SOUNDFONTS, when set, is the user's (or a test's) choice; clearing our own choice
-    // of an earlier opening lets SDL_mixer read it.
+// The soundfonts the music is played with: those SDL_SOUNDFONTS lists (separated by ';')
+// that are there, when it is set (the user's or a test's choice); otherwise the first of
+// the General MIDI soundfonts Debian installs. Empty when music cannot play.
+std::vector<std::string> chooseSoundFonts() {
+    std::vector<std::string> chosen;
     if (const char* listed = std::getenv("SDL_SOUNDFONTS")) {
-        Mix_SetSoundFonts(nullptr);
-        return anyListedSoundFont(listed);
+        const std::string list = listed;
+        std::size_t start = 0;
+        while (start <= list.size()) {
+            std::size_t end = list.find(';', start);
+            if (end == std::string::npos)
+                end = list.size();
+            const std::string path = list.substr(start, end - start);
+            if (isFile(path))
+                chosen.push_back(path);
+            start = end + 1;
+        }
+        return chosen;
     }
     for (const char* path : SoundFonts) {
         if (isFile(path)) {
-            Mix_SetSoundFonts(path);
-            return true;
+            chosen.push_back(path);
+            break;
         }
     }
-    return false;
+    return chosen;
+}
+
+// The whole of a MIDI file, or nothing when it is not a Standard MIDI File of a sane size.
+// The platform's reader takes only a regular file and never waits on a pipe, so the music
+// worker's call returns in bounded time whatever stands at the path. FluidSynth takes any
+// bytes and fails only when it plays them, which would look like a track that has ended;
+// only a Standard MIDI File gets that far.
+std::vector<std::uint8_t> readMidiFile(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(path.c_str(), MaxMidiFileBytes, bytes) || bytes.size() < 4 ||
+        std::memcmp(bytes.data(), "MThd", 4) != 0)
+        return {};
+    return bytes;
 }
 
 // SDL keeps per-thread data (its error text) for every thread that calls it and frees it
@@ -125,17 +120,32 @@ public:
         std::lock_guard<std::mutex> guard(lock_);
         if (holders_ == 0 || --holders_ > 0)
             return;
-        Mix_HaltMusic();
+        music_.reset();
+        musicFailed_ = false;
         Mix_CloseAudio();
-        Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     void setMusicVolume(int volume) {
         std::lock_guard<std::mutex> guard(lock_);
         musicVolume_ = volume;
-        if (holders_ > 0)
-            Mix_VolumeMusic(musicVolume_);
+        if (music_)
+            music_->setVolume(musicVolume_);
+    }
+
+    // The synthesizer, built for the first tune while the device is held; null without a
+    // soundfont or when FluidSynth cannot be set up.
+    FluidSynthMusic* music() {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (holders_ == 0)
+            return nullptr;
+        if (!music_ && !musicFailed_) {
+            music_ = FluidSynthMusic::create(chooseSoundFonts());
+            musicFailed_ = !music_;
+            if (music_)
+                music_->setVolume(musicVolume_);
+        }
+        return music_.get();
     }
 
 private:
@@ -149,14 +159,12 @@ private:
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
-        if (!chooseSoundFont() && !noSoundFontReported_) {
+        if (chooseSoundFonts().empty() && !noSoundFontReported_) {
             noSoundFontReported_ = true;
             std::fprintf(stderr, "Lumavale: no General MIDI soundfont (install timgm6mb-soundfont, "
                                  "or name one in SDL_SOUNDFONTS); the game plays on without "
                                  "music.\n");
         }
-        Mix_Init(MIX_INIT_MID);
-        Mix_VolumeMusic(musicVolume_);
         return true;
     }
 
@@ -171,7 +179,9 @@ private:
 
     std::mutex lock_;
     int holders_ = 0;
-    int musicVolume_ = musicVolume(1.0);
+    int musicVolume_ = MIX_MAX_VOLUME;
+    std::unique_ptr<FluidSynthMusic> music_;
+    bool musicFailed_ = false;
     bool noDeviceReported_ = false;
     bool noSoundFontReported_ = false;
 };
@@ -277,7 +287,7 @@ struct SdlAudio::Voice {
 SdlAudio::SdlAudio()
     : waveLine_(std::make_unique<Line>([this] { applyEffectVolumes(); })),
       synthLine_(std::make_unique<Line>(
-          [this] { MixerDevice::instance().setMusicVolume(musicVolume(synthLine_->gain())); })) {}
+          [this] { MixerDevice::instance().setMusicVolume(mixVolume(synthLine_->gain())); })) {}
 
 SdlAudio::~SdlAudio() {
     if (!deviceHeld_)
@@ -382,22 +392,6 @@ SdlAudio::Voice* SdlAudio::findVoice(int voice) const {
     return voices_[static_cast<std::size_t>(voice)].get();
 }
 
-// A tune's bytes stay with it for as long as the mixer may read them.
-struct SdlSequencer::Track {
-    std::vector<std::uint8_t> bytes;
-    Mix_Music* music = nullptr;
-
-    explicit Track(std::vector<std::uint8_t> file) : bytes(std::move(file)) {}
-    Track(const Track&) = delete;
-    Track& operator=(const Track&) = delete;
-    ~Track() {
-        if (music == nullptr)
-            return;
-        Mix_HaltMusic();
-        Mix_FreeMusic(music);
-    }
-};
-
 SdlSequencer::SdlSequencer() = default;
 
 SdlSequencer::~SdlSequencer() {
@@ -417,48 +411,31 @@ bool SdlSequencer::open(const std::string& path) {
         if (!deviceHeld_)
             return false;
     }
-    // The platform's reader takes only a regular file and never waits on a pipe, so the
-    // worker's call returns in bounded time whatever stands at the path.
-    std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(path.c_str(), MaxMidiFileBytes, bytes))
+    const std::vector<std::uint8_t> midi = readMidiFile(path);
+    if (midi.empty())
         return false;
-    // FluidSynth takes any bytes and fails only when it plays them, which would look like
-    // a track that has ended; only a Standard MIDI File gets that far.
-    if (bytes.size() < 4 || std::memcmp(bytes.data(), "MThd", 4) != 0)
+    FluidSynthMusic* music = MixerDevice::instance().music();
+    if (!music || !music->load(midi))
         return false;
-    auto track = std::make_unique<Track>(std::move(bytes));
-    SDL_RWops* file =
-        SDL_RWFromConstMem(track->bytes.data(), static_cast<int>(track->bytes.size()));
-    if (!file)
-        return false;
-    track->music = Mix_LoadMUSType_RW(file, MUS_MID, SDL_TRUE);
-    if (!track->music)
-        return false;
-    track_ = std::move(track);
+    music_ = music;
     return true;
 }
 
 void SdlSequencer::play() {
-    if (track_)
-        Mix_PlayMusic(track_->music, 1);
+    if (music_)
+        music_->play();
 }
 
 void SdlSequencer::close() {
-    if (track_ && Mix_PlayingMusic() && Mix_FadeOutMusic(kFadeOutMs)) {
-        const Uint32 start = SDL_GetTicks();
-        while (Mix_PlayingMusic() && SDL_GetTicks() - start < kFadeWaitMs)
-            SDL_Delay(kFadePollMs);
-    }
-    track_.reset();
+    if (music_)
+        music_->stop();
+    music_ = nullptr;
 }
 
 Sequencer::Mode SdlSequencer::mode() {
-    if (!track_)
+    if (!music_)
         return Mode::Failed;
-    // A paused stream also counts as playing, so ask for the pause first.
-    if (Mix_PausedMusic())
-        return Mode::Paused;
-    return Mix_PlayingMusic() ? Mode::Playing : Mode::Stopped;
+    return music_->playing() ? Mode::Playing : Mode::Stopped;
 }
 
 } // namespace platform

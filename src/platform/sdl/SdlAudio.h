@@ -1,8 +1,9 @@
 #pragma once
 
 // The real sound backend, on SDL2_mixer: one mixer channel per effect voice, one more for
-// memory playback, and SDL2_mixer's music stream for MIDI, rendered by FluidSynth with the
-// General MIDI soundfont of the timgm6mb-soundfont package (or SDL_SOUNDFONTS when set).
+// memory playback, and SDL2_mixer's music stream for MIDI, rendered by FluidSynth
+// (FluidSynthMusic.h) with the General MIDI soundfont of the timgm6mb-soundfont package (or
+// those SDL_SOUNDFONTS lists, when set).
 // The volume lines are gains inside this process; the system mixer is never touched.
 // Without an audio device or a soundfont every call fails quietly and nothing is heard.
 // The lines work with or without a device, so volumes still round-trip through the options.
@@ -14,6 +15,8 @@
 #include <vector>
 
 namespace platform {
+
+class FluidSynthMusic;
 
 class SdlAudio : public Audio {
 public:
@@ -59,11 +62,10 @@ public:
     Mode mode() override;
 
 private:
-    struct Track;
-
     bool deviceHeld_ = false;
     bool deviceFailed_ = false;
-    std::unique_ptr<Track> track_;
+    // The device's synthesizer while it holds this sequencer's track.
+    FluidSynthMusic* music_ = nullptr;
 };
 
 } // namespace platform
