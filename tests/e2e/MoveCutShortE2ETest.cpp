@@ -7,6 +7,7 @@
 
 #include "GameLayout.h"
 #include "GameWindow.h"
+#include "SavedSquareGame.h"
 #include "boards/LevelParams.h"
 #include "game/BoardFactory.h"
 #include "game/GameScreenSupport.h"
@@ -26,33 +27,13 @@ using e2e::GameRun;
 
 constexpr int kScoreBefore = 120;
 
-// The first level of the square novice game: no run anywhere, and in the top
-// row 1 1 2 1, so that swapping its third and fourth pieces makes 1 1 1.
-std::vector<int> BoardWithAMove() {
-    OConfig config = gametest::ReadGameConfig();
-    const LevelSetup setup = WalkToLevel(LevelParams::Read(config, "generic_novice"), 1);
-    std::vector<int> colours;
-    for (int row = 0; row < setup.height; ++row) {
-        for (int column = 0; column < setup.width; ++column)
-            colours.push_back((column + 2 * row) % 5 + 1);
-    }
-    for (int column = 0; column < 4; ++column)
-        colours[column] = column == 2 ? 2 : 1;
-    return colours;
-}
-
 // A player with autosave on, the score and the board saved.
 void WritePlayerData(const std::vector<int>& colours) {
-    OConfig record;
-    record.SetInt(saved_game::kLevelKey, 1);
-    record.SetInt("gamesave.tc", 0);
-    record.SetIntArray(saved_game::kColoursKey, colours.data(), static_cast<int>(colours.size()),
-                       ' ');
     OConfig data = gametest::PlayerDataStore();
     data.SetInt("Game.Options.Level", Difficulty::Novice);
     data.SetInt("Game.Options.GameKind", BoardKind::Generic);
     data.SetInt("Game.Options.Score", kScoreBefore);
-    data.SetString("savedgame", record.SaveToText());
+    data.SetString("savedgame", e2e::SavedSquareGame(colours));
     gametest::WritePlayerData(data);
 }
 
@@ -88,7 +69,7 @@ protected:
 };
 
 TEST_F(MoveCutShort, ByAltF4KeepsTheBoardBeforeTheMoveWithTheScoreBeforeIt) {
-    const std::vector<int> colours = BoardWithAMove();
+    const std::vector<int> colours = e2e::SquareNoviceColours(true, 0);
     WritePlayerData(colours);
     const Area square = layout->board[BoardKind::Generic];
     std::vector<std::uint32_t> scoreBefore;

@@ -18,6 +18,7 @@
 
 #include "GameLayout.h"
 #include "GameWindow.h"
+#include "SavedSquareGame.h"
 #include "boards/LevelParams.h"
 #include "game/BoardFactory.h"
 #include "game/GameScreenSupport.h"
@@ -38,31 +39,9 @@ using e2e::GameRun;
 using e2e::Point;
 using gametest::ScratchGameDir;
 
-// A saved square game of the novice's first level. On its own pattern no
-// swap makes a run of three; `withMove` changes the top row to 1 1 2 1 so
-// that swapping its third and fourth pieces makes 1 1 1; `collected` collect
-// pieces stand in the bottom row, so that the first move that scores wins the
-// level.
+// A saved square game of the novice's first level (SavedSquareGame.h).
 std::string SquareGame(bool withMove, int collected) {
-    OConfig config = gametest::ReadGameConfig();
-    const LevelSetup setup = WalkToLevel(LevelParams::Read(config, "generic_novice"), 1);
-    std::vector<int> colours;
-    for (int row = 0; row < setup.height; ++row) {
-        for (int column = 0; column < setup.width; ++column)
-            colours.push_back((column + 2 * row) % 5 + 1);
-    }
-    if (withMove) {
-        for (int column = 0; column < 4; ++column)
-            colours[column] = column == 2 ? 2 : 1;
-    }
-    for (int i = 0; i < collected; ++i)
-        colours[colours.size() - 1 - 2 * i] = setup.colors;
-    OConfig record;
-    record.SetInt(saved_game::kLevelKey, 1);
-    record.SetInt("gamesave.tc", 0);
-    record.SetIntArray(saved_game::kColoursKey, colours.data(), static_cast<int>(colours.size()),
-                       ' ');
-    return record.SaveToText();
+    return e2e::SavedSquareGame(e2e::SquareNoviceColours(withMove, collected));
 }
 
 constexpr char kOtherModeScore[] = "15-12-126\tBob\t101\t7300\n";
