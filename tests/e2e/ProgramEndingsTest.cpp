@@ -90,21 +90,6 @@ bool HoldsTemporaryFiles(const fs::path& folder) {
     return false;
 }
 
-// Whether the process runs the program and has a handler for the signal
-// (/proc/<pid>/status): between fork and exec it is still the test.
-bool Catches(pid_t pid, int signal) {
-    std::error_code error;
-    const fs::path proc = "/proc/" + std::to_string(pid);
-    if (fs::read_symlink(proc / "exe", error).filename() != "lumavale")
-        return false;
-    std::ifstream status(proc / "status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("SigCgt:", 0) == 0)
-            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
-    }
-    return false;
-}
-
 // Whether the file at path is one the game saved: it holds the window mode.
 bool SavedAtAll(const fs::path& path) {
     std::string text;
@@ -119,8 +104,8 @@ bool SavedAtAll(const fs::path& path) {
 bool StartsUp(AppProcess& program, const fs::path& playerFile) {
     return xvfb::waitFor(
                [&] {
-                   return program.Ended() ||
-                          (Catches(program.Pid(), SIGHUP) && SavedAtAll(playerFile));
+                   return program.Ended() || (gametest::ProgramCatches(program.Pid(), SIGHUP) &&
+                                              SavedAtAll(playerFile));
                },
                60s) &&
            !program.Ended();
@@ -311,7 +296,10 @@ TEST_F(ProgramEndings, APipeInPlaceOfAnyFileNeverHoldsTheGame) {
                 // Nothing the game can read, and not the game's to replace:
                 // the game runs on its defaults and leaves the pipe alone.
                 ASSERT_TRUE(xvfb::waitFor(
-                    [&] { return program.Ended() || Catches(program.Pid(), SIGHUP); }, 60s));
+                    [&] {
+                        return program.Ended() || gametest::ProgramCatches(program.Pid(), SIGHUP);
+                    },
+                    60s));
                 ASSERT_TRUE(EndsOn(program, SIGTERM));
                 EXPECT_EQ(program.ExitCode(), 0) << program.Errors();
                 EXPECT_TRUE(fs::is_fifo(dat()));

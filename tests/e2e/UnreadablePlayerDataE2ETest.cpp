@@ -107,21 +107,6 @@ std::string PlayAndQuit(const fs::path& folder, const AppProcess::Preparation& p
     return run.Errors();
 }
 
-// Whether the process runs the program and has its window: the desktop
-// backend catches SIGHUP from then on.
-bool Catches(pid_t pid, int signal) {
-    std::error_code error;
-    const fs::path proc = "/proc/" + std::to_string(pid);
-    if (fs::read_symlink(proc / "exe", error).filename() != "lumavale")
-        return false;
-    std::ifstream status(proc / "status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("SigCgt:", 0) == 0)
-            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
-    }
-    return false;
-}
-
 class ProgramOnUnusablePlayerData : public e2e::XvfbTest {
 protected:
     fs::path dat() const { return dir.path() / kFiles.playerDataFile; }
@@ -209,8 +194,9 @@ TEST_F(ProgramOnUnusablePlayerData, NoFreeDescriptorNeverCostsTheScores) {
             const rlimit few{limit, limit};
             setrlimit(RLIMIT_NOFILE, &few);
         });
-        ASSERT_TRUE(
-            xvfb::waitFor([&] { return program.Ended() || Catches(program.Pid(), SIGHUP); }, 60s));
+        ASSERT_TRUE(xvfb::waitFor(
+            [&] { return program.Ended() || gametest::ProgramCatches(program.Pid(), SIGHUP); },
+            60s));
         if (!program.Ended()) {
             ASSERT_TRUE(kill(program.Pid(), SIGTERM) == 0 && program.WaitForEnd(60s));
         }

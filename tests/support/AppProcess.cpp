@@ -174,4 +174,17 @@ void AppProcess::Exec(const std::filesystem::path& folder, Screen screen,
     _exit(121);
 }
 
+bool ProgramCatches(pid_t pid, int signal) {
+    std::error_code error;
+    const std::filesystem::path proc = "/proc/" + std::to_string(pid);
+    if (std::filesystem::read_symlink(proc / "exe", error).filename() != "lumavale")
+        return false;
+    std::ifstream status(proc / "status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigCgt:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1)) & 1;
+    }
+    return false;
+}
+
 } // namespace gametest

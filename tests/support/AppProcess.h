@@ -77,4 +77,9 @@ private:
     int exitCode_ = -1;
 };
 
+// Whether the process already runs the program and has a handler for the
+// signal (/proc/<pid>/status): between fork and exec it is still the test,
+// and the desktop backend catches SIGHUP only once its window exists.
+bool ProgramCatches(pid_t pid, int signal);
+
 } // namespace gametest

@@ -33,10 +33,10 @@ DisplayHandle openDisplay() {
 // The process that started the client which created the window; -1 when
 // the server cannot tell.
 pid_t ownerOf(Display* display, Window window) {
-    XResClientIdSpec spec{window, XRES_CLIENT_ID_PID_MASK};
+    XResClientIdSpec query{window, XRES_CLIENT_ID_PID_MASK};
     long count = 0;
     XResClientIdValue* values = nullptr;
-    if (XResQueryClientIds(display, 1, &spec, &count, &values) != Success) {
+    if (XResQueryClientIds(display, 1, &query, &count, &values) != Success) {
         return -1;
     }
     pid_t owner = -1;
