@@ -2,7 +2,10 @@
 // piece of an 11 x 11 board and its shadow are in flight: 242 sprites moving
 // along paths over a background picture. The frame period is 30 ms; the tick
 // should stay a small part of it. Presents go to the headless display, which
-// composes them into its frame as the real one does.
+// composes them into its frame as the real one does. A second case ticks the
+// same board at rest with the caches emptied before every tick, as an idle
+// game's sleep between ticks leaves them: what the tick pays is mostly
+// fetching its sprites from memory.
 
 #include "FlyingBoard.h"
 #include "framework/screen/OEngine.h"
@@ -10,6 +13,7 @@
 #include "platform/headless/HeadlessPlatform.h"
 
 #include <benchmark/benchmark.h>
+#include <vector>
 
 namespace {
 
@@ -28,6 +32,12 @@ public:
 
     void Tick() {
         board.Launch();
+        screen.Tick(30);
+    }
+
+    // The game screen's own tick: the depth order first, then the engine's.
+    void SortAndTick() {
+        screen.SortClipsByDepth();
         screen.Tick(30);
     }
 
@@ -54,5 +64,20 @@ BENCHMARK(BM_DirtyTick)
     ->Args({0, kBoardSide* kBoardSide})
     ->Args({1, 3})
     ->Unit(benchmark::kMicrosecond);
+
+// The idle game screen: nothing moves, and the 30 ms of sleep between two
+// ticks let other programs take the caches, so every tick starts cold.
+void BM_ColdIdleTick(benchmark::State& state) {
+    FlyingBoardScreen board(true, 0);
+    std::vector<char> elsewhere(std::size_t{64} << 20);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (std::size_t i = 0; i < elsewhere.size(); i += 64)
+            ++elsewhere[i];
+        state.ResumeTiming();
+        board.SortAndTick();
+    }
+}
+BENCHMARK(BM_ColdIdleTick)->Iterations(400)->Unit(benchmark::kMicrosecond);
 
 } // namespace

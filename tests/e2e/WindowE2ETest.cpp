@@ -9,11 +9,13 @@
 #include "support/XvfbSupport.h"
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <pthread.h>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -283,6 +285,30 @@ TEST_F(WindowE2E, AltF4ClosesTheWindow) {
     user.join();
     EXPECT_EQ(window.destroyed, 1);
     EXPECT_TRUE(xvfb::waitFor([] { return !xvfb::findWindow(getpid()); }));
+}
+
+// The sleeping window wakes for its X connection and for signals that land
+// on its own thread; a quit signal another thread takes still closes it.
+TEST_F(WindowE2E, AQuitSignalTakenByAnotherThreadClosesTheIdleWindow) {
+    std::atomic<bool> ended{false};
+    std::thread user([&] {
+        if (!shownAt(left, top, 800, 600)) {
+            ADD_FAILURE() << "the window did not appear";
+        } else {
+            pthread_kill(pthread_self(), SIGTERM);
+            if (xvfb::waitFor([&] { return ended.load(); }))
+                return;
+            ADD_FAILURE() << "the window did not hear the signal";
+        }
+        window.onWindowThread([&] {
+            window.closeConfirmed = true;
+            window.Close();
+        });
+    });
+    EXPECT_EQ(window.Run(), 0);
+    ended = true;
+    user.join();
+    EXPECT_EQ(window.destroyed, 1);
 }
 
 TEST_F(WindowE2E, ClicksReachTheHandlersInClientPixels) {

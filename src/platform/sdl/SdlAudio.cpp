@@ -21,7 +21,10 @@ namespace {
 
 constexpr int MemoryChannel = 0;
 constexpr int OutputRate = 44100;
-constexpr int OutputChunk = 1024;
+// 46 ms a chunk: the mixer's thread wakes 21 times a second rather than 43
+// through every quiet minute, and an effect starts at most that much after
+// what it answers, within what a player hears as at once.
+constexpr int OutputChunk = 2048;
 // Far beyond any tune.
 constexpr std::size_t MaxMidiFileBytes = std::size_t{16} << 20;
 

@@ -19,14 +19,21 @@
 #include "platform/sdl/Presenter.h"
 #include "platform/sdl/SdlKeys.h"
 #include "platform/sdl/X11Desktop.h"
+#include "platform/sdl/X11EventWait.h"
 
 #include <SDL.h>
 #include <deque>
+#include <utility>
 #include <vector>
 
 namespace platform {
 
 namespace {
+
+// SDL's look for events also keeps its own house (the screen saver, input
+// methods, its quit event for SIGTERM and SIGINT): where looks are skipped
+// for want of input, one still comes at least this often.
+constexpr Uint32 LongestWithoutLook = 100;
 
 class SdlDisplay final : public Display {
 public:
@@ -95,11 +102,13 @@ public:
             FrameWidth, FrameHeight, static_cast<std::uint32_t>(style.backgroundColor) & 0xFFFFFF);
         SDL_GetWindowPosition(window_, &position_.x, &position_.y);
         setX11WindowClass(window_, className_);
+        x11Wait_ = X11EventWait::of(window_);
         SDL_StartTextInput();
         return true;
     }
 
     void destroyWindow() override {
+        x11Wait_.reset();
         presenter_.reset();
         if (window_ != nullptr) {
             SDL_DestroyWindow(window_);
@@ -199,7 +208,11 @@ public:
         if (!pending_.empty() || timeoutMs <= 0) {
             return;
         }
-        SDL_WaitEventTimeout(nullptr, timeoutMs);
+        if (!x11Wait_) {
+            SDL_WaitEventTimeout(nullptr, timeoutMs);
+            return;
+        }
+        lastWait_ = x11Wait_->waitForInput(timeoutMs) ? WaitOutcome::Input : WaitOutcome::Quiet;
     }
 
     void present(const ConstPixelRows& image, const Rect& source, int x, int y) override {
@@ -326,10 +339,29 @@ private:
         if (takeHangUp()) {
             queue(Event::ofType(EventType::Close));
         }
+        if (!sdlMayHaveEvents()) {
+            return;
+        }
+        lastLook_ = SDL_GetTicks();
         SDL_Event sdlEvent;
         while (SDL_PollEvent(&sdlEvent)) {
             translate(sdlEvent);
         }
+    }
+
+    // Whether asking SDL could find anything. Off X11 it always could. A wait
+    // that ran out has just found the socket empty: the look that follows it
+    // does not ask the socket again.
+    bool sdlMayHaveEvents() {
+        if (!x11Wait_) {
+            return true;
+        }
+        const WaitOutcome waited = std::exchange(lastWait_, WaitOutcome::Unknown);
+        if (waited == WaitOutcome::Input || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) ||
+            SDL_GetTicks() - lastLook_ >= LongestWithoutLook) {
+            return true;
+        }
+        return waited != WaitOutcome::Quiet && x11Wait_->hasInput();
     }
 
     void queue(const Event& event) {
@@ -462,6 +494,13 @@ private:
     bool coveredByWindow_ = false;
     bool redrawAll_ = true;
     std::deque<Event> pending_;
+    // Set on X11 only; see X11EventWait.h.
+    std::unique_ptr<X11EventWait> x11Wait_;
+    // What the last wait on the X connection ended with: input or a signal,
+    // or its time running out; Unknown once a look has followed it.
+    enum class WaitOutcome { Unknown, Input, Quiet };
+    WaitOutcome lastWait_ = WaitOutcome::Unknown;
+    Uint32 lastLook_ = 0;
 };
 
 } // namespace
