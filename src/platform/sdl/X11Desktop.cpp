@@ -1,6 +1,6 @@
-// The X11 details the SDL backend needs and SDL does not offer: naming the
-// window's class, finding out whether a window manager is running, and
-// asking the server where the pointer is.
+// The X11 details the SDL backend needs and SDL does not offer: the window's
+// connection, naming the window's class, finding out whether a window manager
+// is running, and asking the server where the pointer is.
 
 #include "platform/sdl/X11Desktop.h"
 
@@ -27,6 +27,12 @@ bool x11Of(SDL_Window* window, Display*& display, Window& id) {
 }
 
 } // namespace
+
+_XDisplay* x11Display(SDL_Window* window) {
+    Display* display = nullptr;
+    Window id = 0;
+    return x11Of(window, display, id) ? display : nullptr;
+}
 
 void setX11WindowClass(SDL_Window* window, const std::string& className) {
     Display* display = nullptr;

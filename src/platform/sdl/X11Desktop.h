@@ -4,10 +4,18 @@
 #include <optional>
 #include <string>
 
+// Xlib's own name for its connection type, which the platform's Display
+// would otherwise hide; the reserved name is Xlib's.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
+struct _XDisplay;
+
 namespace platform {
 
 // What SDL does not tell about an X11 desktop. On other video drivers these
 // do nothing and report a window manager.
+
+// The window's connection to its X server; null on other video drivers.
+_XDisplay* x11Display(SDL_Window* window);
 
 // Names the window's class (WM_CLASS) for the desktop.
 void setX11WindowClass(SDL_Window* window, const std::string& className);

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "platform/sdl/X11Desktop.h"
+
 #include <SDL.h>
 #include <memory>
-
-// Xlib's own name for its connection type, which the platform's Display
-// would otherwise hide; the reserved name is Xlib's.
-// NOLINTNEXTLINE(bugprone-reserved-identifier)
-struct _XDisplay;
 
 namespace platform {
 
@@ -29,7 +26,8 @@ public:
 
 private:
     explicit X11EventWait(_XDisplay* display);
-    bool socketReady(int timeoutMs) const;
+    // Events Xlib has read, or input on the socket within the time.
+    bool inputWithin(int timeoutMs);
 
     _XDisplay* display_;
     int socket_;
